@@ -1,4 +1,5 @@
 #include "cli/Cli.h"
+#include "imaging/Imaging.h"
 
 #include <QCoreApplication>
 
@@ -8,6 +9,7 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Orvanta"));
     QCoreApplication::setApplicationName(QStringLiteral("Lumafold"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LUMAFOLD_VERSION));
+    InitImaging();
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     return RunCommandLine(arguments);
