@@ -124,6 +124,11 @@ public:
     void GetOutputFileNames();
 
     // --- pages ---
+    // The long description of entry index as one line of HTML, or empty.
+    QString GetLongDescriptionHtml(int index) const;
+    // Writes the navigation pictures the pages use into TargetDir. Throws
+    // EFileError naming the file that cannot be written.
+    void CopyNavImages() const;
     QString GetEncoding() const;
     QString GetFontFamily() const;
     TTextEncoding GetVCLEncoding() const;
