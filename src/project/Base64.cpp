@@ -33,9 +33,8 @@ QByteArray TextToBytes(const QString &text)
             bytes += char(c);
         } else {
             // A surrogate pair stays together so it becomes one UTF-8 sequence.
-            const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()
-                                    ? 2
-                                    : 1;
+            const qsizetype n =
+                text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
             bytes += QStringView(text).mid(i, n).toUtf8();
             i += n - 1;
         }

@@ -25,8 +25,7 @@ bool IsFolderSetting(const TSetting &s)
 }
 
 // Runs a conversion and names the element and the value when it fails.
-template<typename F>
-auto Converted(const QString &element, F convert)
+template<typename F> auto Converted(const QString &element, F convert)
 {
     try {
         return convert();
@@ -121,7 +120,8 @@ void TProject::Save()
     try {
         WriteFileAtomically(FileName, XmlDocumentBytes(root));
     } catch (const EError &e) {
-        throw EFileError(QStringLiteral("Cannot save project %1: %2").arg(QDir::toNativeSeparators(FileName), e.Message()));
+        throw EFileError(
+            QStringLiteral("Cannot save project %1: %2").arg(QDir::toNativeSeparators(FileName), e.Message()));
     }
     fModified = false;
 }
@@ -142,8 +142,9 @@ void TProject::Open(const QString &fileName)
         const QDomElement root = doc.documentElement();
 
         const QDomElement version = root.firstChildElement(QStringLiteral("Version"));
-        Version = version.isNull() ? 0
-                                   : Converted(QStringLiteral("Version"), [&] { return StrToIntSetting(version.text()); });
+        Version = version.isNull()
+                      ? 0
+                      : Converted(QStringLiteral("Version"), [&] { return StrToIntSetting(version.text()); });
 
         // Projects from before automatic orientation keep their look: only an
         // explicit element turns it on.
@@ -167,12 +168,12 @@ void TProject::Open(const QString &fileName)
             Converted(elementName, [&] { s.Set(*this, value); });
         }
 
-        const QDomElement files =
-            root.firstChildElement(kFilesGroup).firstChildElement(QStringLiteral("FilesList"));
+        const QDomElement files = root.firstChildElement(kFilesGroup).firstChildElement(QStringLiteral("FilesList"));
         for (QDomElement e = files.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
             FilesList.push_back(ReadFileEntry(e));
     } catch (const EError &e) {
-        throw EFileError(QStringLiteral("Cannot open project %1: %2").arg(QDir::toNativeSeparators(fileName), e.Message()));
+        throw EFileError(
+            QStringLiteral("Cannot open project %1: %2").arg(QDir::toNativeSeparators(fileName), e.Message()));
     }
     fModified = false;
 }
