@@ -24,7 +24,8 @@ bool IsFolderSetting(const TSetting &s)
     return false;
 }
 
-// Runs a conversion and names the element and the value when it fails.
+// Runs a conversion; when it fails, the error names the element (the
+// conversion itself names the value).
 template<typename F> auto Converted(const QString &element, F convert)
 {
     try {
