@@ -69,3 +69,15 @@ TEST(BottomTitle, SavingAFileWithoutVersionKeepsTheTitle)
     EXPECT_EQ(reopened.Version, 1);
     EXPECT_EQ(reopened.DecBottomTitle(), title);
 }
+
+TEST(BottomTitle, ScrambledTitleSurvivesTheProjectFile)
+{
+    QTemporaryDir dir;
+    const QString title = QStringLiteral("<b>Two</b>\r\nlines\tand \u00e9t\u00e9 \u4e2d");
+    TProject saved;
+    saved.BottomTitle = EncBottomTitle(title);
+    saved.SaveAs(dir.filePath(QStringLiteral("title.lfp")));
+    TProject opened;
+    opened.Open(dir.filePath(QStringLiteral("title.lfp")));
+    EXPECT_EQ(opened.DecBottomTitle(), title);
+}
