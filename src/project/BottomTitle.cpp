@@ -5,8 +5,10 @@
 
 // The bottom title is kept scrambled: a marker, then every character XORed
 // with one of two 8-bit keys by turns. Both keys have the high bit set, so
-// any Latin-1 or ASCII character (line breaks included) scrambles to a
-// character XML can hold. Stored files depend on these three values.
+// printable ASCII and Latin-1 text (line breaks included) scrambles to
+// characters XML can hold; the few that would not (C1 controls, two
+// half-width forms) are replaced when the project file is written. Stored
+// files depend on these three values.
 namespace {
 
 const QString kMarker = QStringLiteral("#LFBT1#");

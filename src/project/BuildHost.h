@@ -25,4 +25,6 @@ public:
     virtual bool CancelRequested() = 0;
     virtual void ImagesChanged() = 0;
     virtual void ThumbsChanged() = 0;
+    // Shows the finished gallery's first page (the ShowWhenReady choice).
+    virtual void OpenInBrowser(const QString &path) { (void)path; }
 };
