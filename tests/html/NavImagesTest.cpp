@@ -89,7 +89,10 @@ protected:
     QString Source(const QString &name) const { return fSources.filePath(name); }
     QString Target(const QString &name) const { return fTarget.filePath(name); }
     // The file names in the target folder, sorted, joined by blanks.
-    std::string Written() const { return QDir(fTarget.path()).entryList(QDir::Files, QDir::Name).join(u' ').toStdString(); }
+    std::string Written() const
+    {
+        return QDir(fTarget.path()).entryList(QDir::Files, QDir::Name).join(u' ').toStdString();
+    }
     void ClearTarget() const
     {
         for (const QString &name : QDir(fTarget.path()).entryList(QDir::Files))
