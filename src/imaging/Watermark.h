@@ -14,11 +14,11 @@ class TProject;
 
 // Returns the picture with the project's watermark drawn on it. The picture
 // and the result are 8-bit sRGB with three bands and no alpha, of the same
-// size. A watermark picture that is missing or cannot be read draws nothing
-// (the background box, when there is one, is still drawn). Throws
-// vips::VError when the image library fails and EConvertError for a colour
-// setting that is not a colour; nothing is caught here, the job's single
-// error boundary handles both.
+// size. Text is set in WMFontName at WMFontSize points taken at 96 dpi. A
+// watermark picture that is missing or cannot be read measures 0 x 0, so
+// nothing at all is drawn. Throws vips::VError when the image library fails
+// and EConvertError for a colour setting that is not a colour; nothing is
+// caught here, the job's single error boundary handles both.
 vips::VImage DrawWatermark(const vips::VImage &picture, const TProject &project);
 
 // Top-left corner of a tw x th watermark on a W x H picture by WMPosition,
