@@ -92,14 +92,14 @@ int RandomAlong(int offset, int room, int size, int extent)
     return std::max(0, std::min(offset, extent - size));
 }
 
-// The soft shadow of the layer's opaque shape: alpha of at least half casts
+// The soft shadow of the layer's opaque shape: alpha of 128 or more casts
 // a black shadow, moved by the offsets and blurred over the radius. The layer
 // keeps its size.
 TLayer WithShadow(const TLayer &layer, int radius, int dx, int dy)
 {
     const int width = layer.Alpha.width();
     const int height = layer.Alpha.height();
-    VImage shape = (layer.Alpha >= 0.5).embed(dx, dy, width, height);
+    VImage shape = (layer.Alpha >= 128 / 255.0).embed(dx, dy, width, height);
     if (radius > 0)
         shape = shape.gaussblur(radius / 2.0);
     return Over(layer, {Solid(width, height, {0, 0, 0}), shape / 255.0});
@@ -158,9 +158,13 @@ TWatermarkPlace WatermarkPlace(const TProject &project, int width, int height, i
 
 VImage DrawWatermark(const VImage &picture, const TProject &project)
 {
-    const VImage base = picture.bands() == 3 && picture.format() == VIPS_FORMAT_UCHAR
-                            ? picture
-                            : ToRgb8(picture).flatten(VImage::option()->set("background", 255.0));
+    // The job hands over 8-bit RGB; anything else is brought to it first.
+    VImage base = picture;
+    if (base.bands() != 3 || base.format() != VIPS_FORMAT_UCHAR) {
+        base = ToRgb8(base);
+        if (base.has_alpha())
+            base = base.flatten(VImage::option()->set("background", 255.0));
+    }
     const int width = base.width();
     const int height = base.height();
     const bool layered = project.WMAddDropShadow || project.WMTransparent;
