@@ -93,8 +93,9 @@ int RandomAlong(int offset, int room, int size, int extent)
 }
 
 // The soft shadow of the layer's opaque shape: alpha of 128 or more casts
-// a black shadow, moved by the offsets and blurred over the radius. The layer
-// keeps its size.
+// a black shadow, moved by the offsets and blurred over the radius (a
+// Gaussian of half the radius, which fades out well within twice the
+// radius). The layer keeps its size.
 TLayer WithShadow(const TLayer &layer, int radius, int dx, int dy)
 {
     const int width = layer.Alpha.width();
@@ -198,24 +199,44 @@ VImage DrawWatermark(const VImage &picture, const TProject &project)
         key = isText ? backColour : 0xFFFFFF;
     auto visible = [&](TColor c) { return !layered || c != key; };
 
-    const VImage none = VImage::black(width, height).cast(VIPS_FORMAT_FLOAT);
-    TLayer layer = Plain(width, height, 0, none);
+    // Only the part of the picture the watermark and its shadow can reach is
+    // worked on; the rest is passed through untouched.
+    const int blur = project.DropShadowSize > 0 ? project.DropShadowSize * 2 + 2 : 0;
+    int left = at.X, top = at.Y, right = at.X + tw, bottom = at.Y + th;
+    if (layered && project.WMAddDropShadow) {
+        left = std::min(left, left + project.DropShadowX) - blur;
+        top = std::min(top, top + project.DropShadowY) - blur;
+        right = std::max(right, right + project.DropShadowX) + blur;
+        bottom = std::max(bottom, bottom + project.DropShadowY) + blur;
+    }
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, width);
+    bottom = std::min(bottom, height);
+    if (tw <= 0 || th <= 0 || right <= left || bottom <= top)
+        return base;
+    const int w = right - left;
+    const int h = bottom - top;
+    const int x = at.X - left;
+    const int y = at.Y - top;
+
+    TLayer layer = Plain(w, h, 0, VImage::black(w, h).cast(VIPS_FORMAT_FLOAT));
     bool drawn = false;
-    if (!project.WMTransparentBack && tw > 0 && th > 0 && visible(backColour)) {
-        layer = Plain(width, height, backColour, (VImage::black(tw, th) + 1.0).embed(at.X, at.Y, width, height));
+    if (!project.WMTransparentBack && visible(backColour)) {
+        layer = Plain(w, h, backColour, (VImage::black(tw, th) + 1.0).embed(x, y, w, h));
         drawn = true;
     }
 
     if (isText && text.Ink && visible(textColour)) {
-        const VImage coverage = (*text.Ink / 255.0).embed(at.X + text.InkX, at.Y + text.InkY, width, height);
-        layer = Over(Plain(width, height, textColour, coverage), layer);
+        const VImage coverage = (*text.Ink / 255.0).embed(x + text.InkX, y + text.InkY, w, h);
+        layer = Over(Plain(w, h, textColour, coverage), layer);
         drawn = true;
     } else if (image) {
         VImage colour = image->extract_band(0, VImage::option()->set("n", 3));
         VImage alpha = image->bands() == 4 ? (*image)[3] / 255.0 : VImage::black(tw, th) + 1.0;
         if (layered)
             alpha = alpha * ((colour != Rgb(key)).bandor() / 255.0);
-        layer = Over({colour.embed(at.X, at.Y, width, height), alpha.embed(at.X, at.Y, width, height)}, layer);
+        layer = Over({colour.embed(x, y, w, h), alpha.embed(x, y, w, h)}, layer);
         drawn = true;
     }
     if (!drawn)
@@ -226,8 +247,7 @@ VImage DrawWatermark(const VImage &picture, const TProject &project)
     if (layered && project.WMTransparent && project.WMTransparentLevel > 0)
         layer.Alpha = layer.Alpha * (WatermarkOpacity(project.WMTransparentLevel) / 255.0);
 
-    const VImage merged = layer.Colour * layer.Alpha + base * (1.0 - layer.Alpha);
-    return (merged + 0.5)
-        .cast(VIPS_FORMAT_UCHAR)
-        .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    const VImage under = base.crop(left, top, w, h);
+    const VImage merged = (layer.Colour * layer.Alpha + under * (1.0 - layer.Alpha) + 0.5).cast(VIPS_FORMAT_UCHAR);
+    return base.insert(merged, left, top).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
 }
