@@ -11,7 +11,8 @@ void InitImaging()
     static std::once_flag once;
     std::call_once(once, [] {
         if (VIPS_INIT("lumafold") != 0)
-            throw EError(QStringLiteral("Cannot start the image library: %1").arg(QString::fromUtf8(vips_error_buffer())));
+            throw EError(
+                QStringLiteral("Cannot start the image library: %1").arg(QString::fromUtf8(vips_error_buffer())));
         // Documents and vector files are no photographs; their loaders run
         // large third-party parsers we do not want near user files.
         vips_operation_block_set("VipsForeignLoadPdf", TRUE);
