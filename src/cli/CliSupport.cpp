@@ -82,7 +82,7 @@ QStringList SupportedFilesIn(const QString &folder)
 {
     const QDir dir(folder);
     if (!dir.isReadable())
-        throw EError(QStringLiteral("cannot read the folder %1").arg(folder));
+        throw EError(QStringLiteral("Cannot read the folder %1").arg(folder));
     QStringList files;
     for (const QFileInfo &info : dir.entryInfoList(QDir::Files, QDir::NoSort)) {
         if (IsSupportedFileName(info.fileName()))
@@ -115,9 +115,9 @@ std::unique_ptr<TProject> OpenProject(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        throw EError(QStringLiteral("cannot open %1: no such file").arg(path));
+        throw EError(QStringLiteral("Cannot open project %1: no such file").arg(path));
     if (info.isDir())
-        throw EError(QStringLiteral("cannot open %1: it is a folder").arg(path));
+        throw EError(QStringLiteral("Cannot open project %1: it is a folder").arg(path));
     auto project = std::make_unique<TProject>();
     const QString absolute = AbsolutePath(path);
     try {
@@ -126,7 +126,7 @@ std::unique_ptr<TProject> OpenProject(const QString &path)
         // Reader errors (a bad number, broken XML) need not say which file.
         if (e.Message().contains(absolute) || e.Message().contains(path))
             throw;
-        throw EError(QStringLiteral("cannot open %1: %2").arg(path, e.Message()));
+        throw EError(QStringLiteral("Cannot open project %1: %2").arg(path, e.Message()));
     }
     return project;
 }

@@ -17,7 +17,7 @@ struct TRun
 };
 
 // Runs the real program in dir.
-TRun Run(const QString &dir, const QStringList &args)
+TRun RunProgram(const QString &dir, const QStringList &args)
 {
     QProcess process;
     process.setWorkingDirectory(dir);
@@ -55,7 +55,7 @@ protected:
     {
         return QDir::cleanPath(QDir(QDir(fDir.path()).canonicalPath()).absoluteFilePath(name));
     }
-    TRun Lumafold(const QStringList &args) const { return Run(fDir.path(), args); }
+    TRun Lumafold(const QStringList &args) const { return RunProgram(fDir.path(), args); }
 
     TProject Opened(const QString &name) const
     {
