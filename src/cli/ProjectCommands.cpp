@@ -18,6 +18,11 @@ QString MissingProject(const QString &command)
     return QStringLiteral("%1: no project file given").arg(command);
 }
 
+QString WithSeparator(const QString &folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
 // Appends the files and remembers their folder, as adding files in the
 // window does.
 void AppendFiles(TProject &project, const QStringList &files)
@@ -25,7 +30,7 @@ void AppendFiles(TProject &project, const QStringList &files)
     for (const QString &file : files)
         project.FilesList.emplace_back(file);
     if (!files.isEmpty())
-        project.LastDir = QFileInfo(files.first()).absolutePath() + u'/';
+        project.LastDir = WithSeparator(QFileInfo(files.first()).absolutePath());
 }
 
 const TSetting &SettingNamed(const QString &name)
@@ -51,6 +56,9 @@ void Assign(TProject &project, const TSetting &setting, const QString &value)
             setting.Set(project, ColorToHtml(HtmlToColor(value)));
         } else if (name == kBottomTitle) {
             project.BottomTitle = EncBottomTitle(value);
+            // The title is now in the current scrambled form; a project read
+            // from a file without a version must not unscramble it the old way.
+            project.Version = 1;
         } else if (name == QLatin1String("IndexFile")) {
             if (value.trimmed().isEmpty())
                 throw EUsageError(QStringLiteral("Index file name cannot be left blank!"));
@@ -91,7 +99,7 @@ int NewCommand(const QStringList &args, const TConsole &console)
     TProject project;
     AppendFiles(project, files);
     if (const QString target = parsed.Values.at(0); !target.isEmpty())
-        project.TargetDir = AbsolutePath(target) + u'/';
+        project.TargetDir = WithSeparator(AbsolutePath(target));
     project.SaveAs(AbsolutePath(projectPath));
     return ExitOk;
 }
