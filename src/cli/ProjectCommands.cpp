@@ -85,9 +85,8 @@ QString Shown(const TProject &project, const TSetting &setting)
 
 } // namespace
 
-int NewCommand(const QStringList &args, const TConsole &console)
+int NewCommand(const QStringList &args, const TConsole &)
 {
-    (void)console;
     const TCommandArgs parsed = ParseCommandArgs(args, {QStringLiteral("--target")});
     if (parsed.Positional.isEmpty())
         throw EUsageError(MissingProject(QStringLiteral("new")));
@@ -104,9 +103,8 @@ int NewCommand(const QStringList &args, const TConsole &console)
     return ExitOk;
 }
 
-int AddCommand(const QStringList &args, const TConsole &console)
+int AddCommand(const QStringList &args, const TConsole &)
 {
-    (void)console;
     const TCommandArgs parsed = ParseCommandArgs(args, {});
     if (parsed.Positional.isEmpty())
         throw EUsageError(MissingProject(QStringLiteral("add")));
@@ -120,9 +118,8 @@ int AddCommand(const QStringList &args, const TConsole &console)
     return ExitOk;
 }
 
-int SetCommand(const QStringList &args, const TConsole &console)
+int SetCommand(const QStringList &args, const TConsole &)
 {
-    (void)console;
     const TCommandArgs parsed = ParseCommandArgs(args, {});
     if (parsed.Positional.isEmpty())
         throw EUsageError(MissingProject(QStringLiteral("set")));
