@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+
 namespace {
 
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -33,9 +35,8 @@ QByteArray TextToBytes(const QString &text)
             bytes += char(c);
         } else {
             // A surrogate pair stays together so it becomes one UTF-8 sequence.
-            const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()
-                                    ? 2
-                                    : 1;
+            const qsizetype n =
+                text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
             bytes += QStringView(text).mid(i, n).toUtf8();
             i += n - 1;
         }

@@ -24,9 +24,9 @@ bool IsFolderSetting(const TSetting &s)
     return false;
 }
 
-// Runs a conversion and names the element and the value when it fails.
-template<typename F>
-auto Converted(const QString &element, F convert)
+// Runs a conversion; when it fails, the error names the element (the
+// conversion itself names the value).
+template<typename F> auto Converted(const QString &element, F convert)
 {
     try {
         return convert();
@@ -121,7 +121,8 @@ void TProject::Save()
     try {
         WriteFileAtomically(FileName, XmlDocumentBytes(root));
     } catch (const EError &e) {
-        throw EFileError(QStringLiteral("Cannot save project %1: %2").arg(QDir::toNativeSeparators(FileName), e.Message()));
+        throw EFileError(
+            QStringLiteral("Cannot save project %1: %2").arg(QDir::toNativeSeparators(FileName), e.Message()));
     }
     fModified = false;
 }
@@ -142,8 +143,9 @@ void TProject::Open(const QString &fileName)
         const QDomElement root = doc.documentElement();
 
         const QDomElement version = root.firstChildElement(QStringLiteral("Version"));
-        Version = version.isNull() ? 0
-                                   : Converted(QStringLiteral("Version"), [&] { return StrToIntSetting(version.text()); });
+        Version = version.isNull()
+                      ? 0
+                      : Converted(QStringLiteral("Version"), [&] { return StrToIntSetting(version.text()); });
 
         // Projects from before automatic orientation keep their look: only an
         // explicit element turns it on.
@@ -167,12 +169,12 @@ void TProject::Open(const QString &fileName)
             Converted(elementName, [&] { s.Set(*this, value); });
         }
 
-        const QDomElement files =
-            root.firstChildElement(kFilesGroup).firstChildElement(QStringLiteral("FilesList"));
+        const QDomElement files = root.firstChildElement(kFilesGroup).firstChildElement(QStringLiteral("FilesList"));
         for (QDomElement e = files.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
             FilesList.push_back(ReadFileEntry(e));
     } catch (const EError &e) {
-        throw EFileError(QStringLiteral("Cannot open project %1: %2").arg(QDir::toNativeSeparators(fileName), e.Message()));
+        throw EFileError(
+            QStringLiteral("Cannot open project %1: %2").arg(QDir::toNativeSeparators(fileName), e.Message()));
     }
     fModified = false;
 }

@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QXmlStreamReader>
 
+#include <cerrno>
+
 // ------------------------------------------------------------------ writing
 
 namespace {
@@ -94,15 +96,22 @@ void WriteFileAtomically(const QString &fileName, const QByteArray &data)
     if (QFileInfo(fileName).isDir())
         throw EError(QStringLiteral("Is a folder"));
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EError(file.errorString());
-    if (file.write(data) != data.size()) {
-        const QString cause = file.errorString();
+    // When the temporary file cannot be made or renamed (a name too long for
+    // the folder, say) Qt leaves no message of its own; the system has one.
+    const auto fail = [&file](int systemError) {
+        QString cause = file.errorString();
+        if (cause == QLatin1String("Unknown error") && systemError != 0)
+            cause = qt_error_string(systemError);
         file.cancelWriting();
         throw EError(cause);
-    }
+    };
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        fail(errno);
+    if (file.write(data) != data.size())
+        fail(errno);
     if (!file.commit())
-        throw EError(file.errorString());
+        fail(errno);
 }
 
 // ------------------------------------------------------------------ reading
@@ -114,23 +123,27 @@ QDomDocument ParseXml(const QByteArray &data)
     QXmlStreamReader reader(data);
     reader.setNamespaceProcessing(false);
     QDomDocument doc;
-    QDomNode current = doc;
+    QDomElement current; // null outside the root
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
             QDomElement element = doc.createElement(reader.qualifiedName().toString());
             for (const QXmlStreamAttribute &a : reader.attributes())
                 element.setAttribute(a.qualifiedName().toString(), a.value().toString());
-            current = current.appendChild(element);
+            if (current.isNull())
+                doc.appendChild(element);
+            else
+                current.appendChild(element);
+            current = element;
             break;
         }
         case QXmlStreamReader::EndElement:
-            current = current.parentNode();
+            current = current.parentNode().toElement();
             break;
         case QXmlStreamReader::Characters:
             // Only the text inside elements matters; the prolog's white space
             // has no place in the tree.
-            if (current.isElement())
+            if (!current.isNull())
                 current.appendChild(reader.isCDATA() ? QDomNode(doc.createCDATASection(reader.text().toString()))
                                                      : QDomNode(doc.createTextNode(reader.text().toString())));
             break;

@@ -25,8 +25,7 @@ struct TXmlNode
     explicit TXmlNode(QString name, QString text = QString())
         : Name(std::move(name))
         , Text(std::move(text))
-    {
-    }
+    {}
 
     TXmlNode &AddChild(const QString &name, const QString &text = QString())
     {
