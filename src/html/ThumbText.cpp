@@ -1,14 +1,31 @@
 #include "html/ThumbText.h"
 
+#include "html/OutputNames.h"
+#include "html/PageHead.h"
 #include "html/Utils.h"
 #include "imaging/ImageHeader.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace {
+
+// The file name of a source path; projects written on Windows hold
+// backslashes, so both separators count.
+QString FileNameOf(const QString &path)
+{
+    return path.mid(std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1);
+}
+
+// A file name without its last extension.
+QString WithoutExtension(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot >= 0 ? name.left(dot) : name;
+}
 
 // Sizes and amounts as the regional settings write a plain number with two
 // decimals: the locale's decimal separator, no digit grouping.
@@ -62,15 +79,11 @@ QString GetThumbText(const TProject &project, int thumbID, int descID)
 
     const TFileInfo &entry = project.FilesList[size_t(thumbID)];
     const bool movie = project.IsMediaFile(thumbID);
-    const QFileInfo source(entry.FileName);
-    const QString n0 = source.fileName();
-    const QDir target(project.TargetDir);
+    const QString n0 = FileNameOf(entry.FileName);
     const bool movieSource = movie && project.thLinkToVideos;
-    const QString path = movieSource
-                             ? entry.FileName
-                             : QDir(target.filePath(project.iFolder)).filePath(project.OutputIFiles.value(thumbID));
+    const QString path = movieSource ? entry.FileName : ImagesDir(project) + project.OutputIFiles.value(thumbID);
     // Sizes and dates of a movie are those of its copy beside the pages.
-    const QString measured = movie ? target.filePath(n0) : path;
+    const QString measured = movie ? TargetFilePath(project, n0) : path;
 
     switch (descID) {
     case 0: {
@@ -83,9 +96,9 @@ QString GetThumbText(const TProject &project, int thumbID, int descID)
         return QString::number(width) + QStringLiteral(" x ") + QString::number(height);
     }
     case 1:
-        return movie ? n0 : source.completeBaseName() + QStringLiteral(".jpg");
+        return movie ? n0 : WithoutExtension(n0) + QStringLiteral(".jpg");
     case 2:
-        return source.completeBaseName();
+        return WithoutExtension(n0);
     case 3:
         return QString::number(FileSizeOf(measured)) + QStringLiteral(" bytes");
     case 4:
@@ -97,7 +110,7 @@ QString GetThumbText(const TProject &project, int thumbID, int descID)
         QFileInfo file(measured);
         // A movie not copied into the gallery is dated by its source.
         if (movie && !file.exists())
-            file = source;
+            file = QFileInfo(entry.FileName);
         return file.exists() ? DateText(file.lastModified(), descID == 7) : QString();
     }
     default:
