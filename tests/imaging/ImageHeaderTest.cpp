@@ -49,3 +49,18 @@ TEST(ImageHeader, UnreadableFilesLeaveTheSizeAlone)
         EXPECT_EQ(height, 9);
     }
 }
+
+TEST(ImageHeader, SeesAFileRewrittenUnderTheSameName)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("again.jpg"));
+    MakePicture(path, 40, 30);
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadImageSize(path, width, height));
+    EXPECT_EQ(width, 40);
+    // A later build writes the same name with another size.
+    MakePicture(path, 50, 20);
+    ASSERT_TRUE(ReadImageSize(path, width, height));
+    EXPECT_EQ(width, 50);
+    EXPECT_EQ(height, 20);
+}
