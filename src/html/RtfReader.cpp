@@ -287,6 +287,7 @@ public:
                 ++fPos;
                 if (c == u'\r' || c == u'\n')
                     continue;
+                fIgnorable = false;
                 if (SkipFallback())
                     continue;
                 if (c < 0x20 && c != u'\t')
@@ -311,6 +312,7 @@ private:
     void PushGroup()
     {
         fUcSkip = 0;
+        fIgnorable = false;
         if (int(fStack.size()) > kMaxDepth) {
             ++fExtraDepth;
             return;
@@ -321,6 +323,7 @@ private:
     void PopGroup()
     {
         fUcSkip = 0;
+        fIgnorable = false;
         if (fExtraDepth > 0) {
             --fExtraDepth;
             return;
@@ -409,6 +412,7 @@ private:
             return;
         }
         if (u == u'\'') {
+            fIgnorable = false;
             int value = 0;
             for (int k = 0; k < 2; ++k) {
                 const int digit = fPos < fSource.size() ? HexValue(fSource.at(fPos)) : -1;
