@@ -1,0 +1,274 @@
+#include "html/PageHead.h"
+
+#include "html/PageFormat.h"
+#include "html/Utils.h"
+#include "project/BuildHost.h"
+#include "project/Errors.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const char *const kRightClickScript[] = {
+    "<script language=\"JavaScript\" type=\"text/JavaScript\">",
+    "<!--",
+    "var message=\"Right-mouse click has been disabled.\";function click(e){  if (document.all)  { if "
+    "(event.button==2||event.button==3)    { alert(message);      return false;    } }  else  { if "
+    "(e.button==2||e.button==3)    { e.preventDefault(); e.stopPropagation();  alert(message); return false; }  }  "
+    "if (e.which)  { alert(\"Cannot disable right-mouse click in Opera browser!\") } }if (document.all){ "
+    "document.onmousedown=click; }else{ document.onclick=click; }",
+    "// -->",
+    "</script>",
+};
+
+// A META value goes into an attribute: one line, trimmed, escaped.
+QString MetaValue(const QString &value)
+{
+    QString s = value.trimmed();
+    s.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    s.replace(u'\r', u' ');
+    s.replace(u'\n', u' ');
+    return HtmlEscape(s);
+}
+
+bool HeaderApplies(const TProject &project, TPageKind kind)
+{
+    return kind == TPageKind::Thumb ? project.AddThumbHeader : project.AddImageHeader;
+}
+
+bool FooterApplies(const TProject &project, TPageKind kind)
+{
+    return kind == TPageKind::Thumb ? project.AddThumbFooter : project.AddImageFooter;
+}
+
+} // namespace
+
+QString TargetFilePath(const TProject &project, const QString &fileName)
+{
+    return QDir(project.TargetDir).filePath(fileName);
+}
+
+QString GetBackground(const TProject &project)
+{
+    if (project.Background.isEmpty())
+        return QString();
+    const QFileInfo source(project.Background);
+    if (!source.isFile())
+        return QString();
+    const QString name = WebSafeName(source.fileName());
+    const QString destination = TargetFilePath(project, name);
+    // A background that already lies in the target folder under its web-safe
+    // name must not be copied onto itself (that would empty it).
+    if (QFileInfo(destination).canonicalFilePath() != source.canonicalFilePath())
+        CopyFileOver(project.Background, destination);
+    return name;
+}
+
+QStringList GetCSSStrings(const TProject &project)
+{
+    const QString font = project.GetFontFamily();
+    const int size = project.NavFontSize;
+    QStringList lines;
+    lines << FormatLine("a:link { font-family: %s; font-size: %dpx; color: %s; text-decoration: none; }",
+                        {font, size, project.LinkColor});
+    lines << FormatLine("a:active { font-family: %s; font-size: %dpx; color: %s; text-decoration: none; }",
+                        {font, size, project.ActiveLinkColor});
+    lines << FormatLine("a:visited { font-family: %s; font-size: %dpx; color: %s; text-decoration: none; }",
+                        {font, size, project.VisitedLinkColor});
+    lines << FormatLine("a:hover { font-family: %s; font-size: %dpx; color: %s; text-decoration: underline; }",
+                        {font, size, project.HoverColor});
+    const QString background = GetBackground(project);
+    if (!background.isEmpty()) {
+        lines << FormatLine("body { font-family: %s; font-size: %dpx; color: %s; background-color: %s; "
+                            "background: url(%s); margin-left: %dpx; margin-top: %dpx; margin-bottom: %dpx; "
+                            "margin-right: %dpx; }",
+                            {font, size, project.TextColor, project.BackColor, background, project.MarginLeft,
+                             project.MarginTop, project.MarginBottom, project.MarginRight});
+    } else {
+        lines << FormatLine("body { font-family: %s; font-size: %dpx; color: %s; background-color: %s; "
+                            "margin-left: %dpx; margin-top: %dpx; margin-bottom: %dpx; margin-right: %dpx; }",
+                            {font, size, project.TextColor, project.BackColor, project.MarginLeft, project.MarginTop,
+                             project.MarginBottom, project.MarginRight});
+    }
+    lines << QStringLiteral("img { border: 0px; }");
+    lines << FormatLine("td { font-family: %s; font-size: %dpx; color: %s; }", {font, size, project.TextColor});
+    lines << FormatLine(".btable { border: %dpx solid %s; }", {project.TableBorder, project.BorderColor});
+    lines << FormatLine(".tableheader {\tbackground-color: %s; color: %s; }",
+                        {project.TableHeaderBackColor, project.TableHeaderTextColor});
+    return lines;
+}
+
+void WriteStyleSheet(const TProject &project, BuildHost *host)
+{
+    if (host)
+        host->ShowProgress(BuildHost::pkStyleSheet, 1, 1, false);
+    WriteLines(TargetFilePath(project, QStringLiteral("main.css")), GetCSSStrings(project), hfeANSI);
+    if (host)
+        host->ShowProgress(BuildHost::pkStyleSheet, 1, 1, true);
+}
+
+QStringList HeadCloseLines()
+{
+    return {QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"main.css\"></head>"),
+            QStringLiteral("<body>")};
+}
+
+QStringList PageHead(const TProject &project, TPageKind kind)
+{
+    QStringList lines;
+    lines << QStringLiteral("<!DOCTYPE html><html lang=\"en\"><head><meta http-equiv=\"Content-Type\" "
+                            "content=\"text/html; charset=") +
+                 project.GetEncoding() + QStringLiteral("\">");
+    lines << QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">");
+
+    // Empty META settings are left out rather than written as empty tags.
+    const struct
+    {
+        const QString &value;
+        const char *templ;
+    } metas[] = {
+        {project.METATitle, "<META NAME=\"TITLE\" CONTENT=\"%s\">"},
+        {project.METAAbstract, "<META NAME=\"ABSTRACT\" CONTENT=\"%s\">"},
+        {project.METADescription, "<META NAME=\"DESCRIPTION\" CONTENT=\"%s\">"},
+        {project.METAKeywords, "<META NAME=\"KEYWORDS\" CONTENT=\"%s\">"},
+        {project.METAAuthor, "<meta name=\"author\" content=\"%s\">"},
+        {project.METAOwner, "<meta name=\"owner\" content=\"%s\">"},
+    };
+    for (const auto &meta : metas) {
+        if (!meta.value.trimmed().isEmpty())
+            lines << FormatLine(meta.templ, {MetaValue(meta.value)});
+    }
+    lines << QStringLiteral("<meta name=\"robots\" content=\"index, follow\">");
+
+    if (!project.DocTitle.trimmed().isEmpty())
+        lines << QStringLiteral("<title>") + HtmlEscape(project.DocTitle) + QStringLiteral("</title>");
+
+    if (project.DisableRightMouse) {
+        QStringList script;
+        for (const char *line : kRightClickScript)
+            script << QString::fromLatin1(line);
+        lines << script.join(QStringLiteral("\r\n"));
+    }
+
+    switch (kind) {
+    case TPageKind::Thumb:
+        lines << HeadCloseLines().join(QString());
+        break;
+    case TPageKind::Image:
+        lines << HeadCloseLines();
+        break;
+    case TPageKind::SlideShow:
+        break;
+    }
+    return lines;
+}
+
+void AppendPageHeader(QStringList &lines, const TProject &project, TPageKind kind)
+{
+    if (project.AddPageHeader && !project.PageHeader.isEmpty() && HeaderApplies(project, kind))
+        lines << project.PageHeader.trimmed();
+}
+
+void AppendPageFooter(QStringList &lines, const TProject &project, TPageKind kind)
+{
+    if (project.AddPageFooter && !project.PageFooter.isEmpty() && FooterApplies(project, kind))
+        lines << project.PageFooter.trimmed();
+}
+
+void AppendTopTitle(QStringList &lines, const TProject &project, TPageKind kind)
+{
+    const QString title = project.TopTitle.trimmed();
+    if (title.isEmpty() || kind == TPageKind::SlideShow)
+        return;
+    // h1..h6 only, whatever a hand-edited project file holds.
+    const int level = qBound(1, project.TopTitleSize + 1, 6);
+    if (kind == TPageKind::Thumb)
+        lines << FormatLine("<br><h%d align=\"center\">%s</h%d><br>", {level, HtmlEscape(title), level});
+    else
+        lines << FormatLine("<tr><td colspan=\"5\" valign=\"middle\" align=\"center\"><h%d>%s</h%d></td></tr>",
+                            {level, HtmlEscape(title), level});
+}
+
+QString BottomTitleLine(const TProject &project, TPageKind kind)
+{
+    const QString link =
+        FormatLine("<a style=\"font-size: 11px; color: #777777;\" href=\"%s\" target=\"_blank\">%s</a>",
+                   {project.BottomTitleLink, project.DecBottomTitle()});
+    switch (kind) {
+    case TPageKind::Thumb:
+        return QStringLiteral("<br><p align=\"center\">") + link + QStringLiteral("</p><br>");
+    case TPageKind::Image:
+        return QStringLiteral("<tr><td align=\"center\" colspan=\"5\"><br>") + link +
+               QStringLiteral("</td></tr></table>");
+    case TPageKind::SlideShow:
+        break;
+    }
+    return QStringLiteral("<br>") + link;
+}
+
+QString TableAlignmentLine(const TProject &project)
+{
+    return FormatLine("<tr><td align=\"%s\" valign=\"%s\">", {project.TableHAlign, project.TableVAlign});
+}
+
+QByteArray EncodePage(const QStringList &lines, THTMLFilesEncoding encoding)
+{
+    QString text;
+    for (const QString &line : lines) {
+        QString l = line;
+        l.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        l.replace(u'\r', u'\n');
+        l.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+        text += l;
+        text += QLatin1String("\r\n");
+    }
+
+    switch (encoding) {
+    case hfeUTF8:
+        return text.toUtf8();
+    case hfeUTF8BOM:
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case hfeUnicode:
+    case hfeUnicodeBE: {
+        const bool big = encoding == hfeUnicodeBE;
+        QByteArray bytes;
+        bytes.reserve(2 + text.size() * 2);
+        bytes += big ? "\xFE\xFF" : "\xFF\xFE";
+        for (const QChar c : std::as_const(text)) {
+            const char16_t u = c.unicode();
+            const char hi = char(u >> 8);
+            const char lo = char(u & 0xFF);
+            bytes += big ? hi : lo;
+            bytes += big ? lo : hi;
+        }
+        return bytes;
+    }
+    case hfeANSI:
+        break;
+    }
+    return ToAnsi(text);
+}
+
+void WriteLines(const QString &path, const QStringList &lines, THTMLFilesEncoding encoding)
+{
+    const QByteArray bytes = EncodePage(lines, encoding);
+    // A read-only page is the user's way of keeping it; replacing it through
+    // the temporary file would get round that. A file without any write
+    // permission counts as read-only even for a user who could override it.
+    const QFileInfo existing(path);
+    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (existing.exists() && (!existing.isWritable() || !(existing.permissions() & anyWrite)))
+        throw EFileError(QStringLiteral("Cannot write %1: the file is read-only").arg(path));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EFileError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw EFileError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+}
+
+void WritePage(const TProject &project, const QString &path, const QStringList &lines)
+{
+    WriteLines(path, lines, project.HTMLFilesEncoding);
+}
