@@ -187,7 +187,8 @@ QByteArray ToAnsi(const QString &text)
         }
         char out = '?';
         for (int k = 0; k < 32; ++k) {
-            if (kCp1252High[k] != 0 && kCp1252High[k] == u) {
+            // The five unassigned codes stand for themselves, as FromAnsi reads them.
+            if (kCp1252High[k] == u || (kCp1252High[k] == 0 && u == 0x80 + k)) {
                 out = char(0x80 + k);
                 break;
             }

@@ -1,0 +1,201 @@
+#include "html/Utils.h"
+#include "project/Errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TextCase
+{
+    const char *input;
+    const char *expected;
+};
+
+QString U(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(Utils, HtmlEscape)
+{
+    const TextCase cases[] = {
+        {"", ""},
+        {"a < b & c > \"d\"", "a &lt; b &amp; c &gt; &quot;d&quot;"},
+        {"&amp;", "&amp;amp;"},
+        {"it's Äpfel", "it's Äpfel"},
+        {"a\r\nb", "a<br>b"},
+        {"a\r\n\r\nb", "a<br><br><br>b"}, // the LF CR in the middle goes first
+        {"a\n\rb", "a<br>b"},
+        {"a\nb\rc", "a<br>b<br>c"},
+    };
+    for (const TextCase &c : cases)
+        EXPECT_EQ(HtmlEscape(U(c.input)), U(c.expected)) << c.input;
+}
+
+TEST(Utils, EncodeEntities)
+{
+    const TextCase cases[] = {
+        {"", ""},
+        {"\"&<>'", "&quot;&amp;&lt;&gt;'"},
+        {"&amp;", "&amp;amp;"},
+        {"line\r\nbreak", "line\r\nbreak"},
+    };
+    for (const TextCase &c : cases)
+        EXPECT_EQ(EncodeEntities(U(c.input)), U(c.expected)) << c.input;
+}
+
+TEST(Utils, ColourConversions)
+{
+    EXPECT_EQ(ColorToHtml(0x0000FF), QStringLiteral("#FF0000"));
+    EXPECT_EQ(ColorToHtml(0xFF8000), QStringLiteral("#0080FF"));
+    EXPECT_EQ(ColorToHtml(0xABCDEF), QStringLiteral("#EFCDAB"));
+
+    EXPECT_EQ(HtmlToColor(QStringLiteral("#0080FF")), 16744448u);
+    EXPECT_EQ(HtmlToColor(QStringLiteral("FF8000")), 0x0080FFu);
+    EXPECT_EQ(HtmlToColor(QStringLiteral("#ff8000")), 0x0080FFu);
+    EXPECT_EQ(HtmlToColor(QStringLiteral("color: #0080FF")), 16744448u);
+
+    for (TColor c : {0x000000u, 0xFFFFFFu, 0x123456u, 0xFF0080u})
+        EXPECT_EQ(HtmlToColor(ColorToHtml(c)), c);
+
+    for (const char *bad : {"", "#", "#12345", "#GG0000", "#12 456", "#+12345", "#-10000", "#0x1234"})
+        EXPECT_THROW(HtmlToColor(U(bad)), EConvertError) << bad;
+}
+
+TEST(Utils, StyleCodeRoundTrip)
+{
+    for (int code = 0; code <= 15; ++code)
+        EXPECT_EQ(StyleSetToCode(StyleCodeToSet(code)), code);
+    EXPECT_EQ(StyleSetToCode(TFontStyles{true, false, false, false}), 8);
+    EXPECT_EQ(StyleSetToCode(TFontStyles{false, true, false, true}), 5);
+    EXPECT_EQ(StyleCodeToSet(2), (TFontStyles{false, false, true, false}));
+}
+
+TEST(Utils, WebSafeName)
+{
+    const TextCase cases[] = {
+        {"Summer Trip.JPG", "summer_trip.jpg"},
+        {"x.y.z", "x_y.z"},
+        {"Ä.png", "_.png"},
+        {"a`b_c.txt", "a`b_c.txt"},
+        {"no extension", "no_extension"},
+        {"[x]{y}~.gif", "_x__y__.gif"}, // "{" and "~" lie above "z"
+        {"", ""},
+    };
+    for (const TextCase &c : cases)
+        EXPECT_EQ(WebSafeName(U(c.input)), U(c.expected)) << c.input;
+}
+
+TEST(Utils, UrlEncodeName)
+{
+    const TextCase cases[] = {
+        {"my photo.jpg", "my%20photo.jpg"},       {"a/b", "a%2Fb"},    {"price€.jpg", "price%20AC.jpg"},
+        {"Über-file_1.PNG", "%DCber-file_1.PNG"}, {"tab\t", "tab%09"},
+    };
+    for (const TextCase &c : cases)
+        EXPECT_EQ(UrlEncodeName(U(c.input)), U(c.expected)) << c.input;
+}
+
+TEST(Utils, PathsAndServerUrl)
+{
+    EXPECT_EQ(ToUrlPath(QStringLiteral("img\\sub\\a.jpg")), QStringLiteral("img/sub/a.jpg"));
+
+    const TextCase cases[] = {
+        {"", "http://"},
+        {"myserver/pics", "http://myserver/pics/"},
+        {"https://example.com/", "https://example.com/"},
+        {"ftp://host/dir", "ftp://host/dir/"},
+        {"see http://x", "see http://x/"}, // a scheme anywhere counts
+        {"HTTP://x", "http://HTTP://x/"},  // case-sensitive
+    };
+    for (const TextCase &c : cases)
+        EXPECT_EQ(ServerUrl(U(c.input)), U(c.expected)) << c.input;
+}
+
+TEST(Utils, FileSizeOf)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_EQ(FileSizeOf(dir.filePath(QStringLiteral("missing"))), 0);
+    EXPECT_EQ(FileSizeOf(dir.path()), 0);
+
+    const QString small = dir.filePath(QStringLiteral("small.bin"));
+    ASSERT_TRUE(WriteFile(small, QByteArray(1234, 'x')));
+    EXPECT_EQ(FileSizeOf(small), 1234);
+
+    // Movies pass 4 GB; a sparse file shows the size without the disk space.
+    const QString big = dir.filePath(QStringLiteral("big.bin"));
+    const qint64 fiveGiB = qint64(5) << 30;
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        if (!f.resize(fiveGiB))
+            GTEST_SKIP() << "the file system refuses a 5 GiB file";
+    }
+    EXPECT_EQ(FileSizeOf(big), fiveGiB);
+}
+
+TEST(Utils, CopyFileOver)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString source = dir.filePath(QStringLiteral("source.gif"));
+    const QString destination = dir.filePath(QStringLiteral("dest.gif"));
+
+    // A missing source does nothing, silently.
+    EXPECT_NO_THROW(CopyFileOver(dir.filePath(QStringLiteral("missing.gif")), destination));
+    EXPECT_FALSE(QFile::exists(destination));
+
+    ASSERT_TRUE(WriteFile(source, QByteArray("GIF89a new content")));
+    CopyFileOver(source, destination);
+    EXPECT_EQ(ReadFile(destination), QByteArray("GIF89a new content"));
+
+    // A longer, read-only destination is replaced whole.
+    ASSERT_TRUE(WriteFile(destination, QByteArray(100, 'o')));
+    ASSERT_TRUE(QFile::setPermissions(destination, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    CopyFileOver(source, destination);
+    EXPECT_EQ(ReadFile(destination), QByteArray("GIF89a new content"));
+
+    // A destination that cannot be written names the file.
+    const QString unwritable = dir.filePath(QStringLiteral("no-such-folder/dest.gif"));
+    try {
+        CopyFileOver(source, unwritable);
+        ADD_FAILURE() << "no error for an unwritable destination";
+    } catch (const EFileError &e) {
+        EXPECT_TRUE(e.Message().contains(unwritable)) << e.what();
+    }
+}
+
+TEST(Utils, AnsiRoundTrip)
+{
+    EXPECT_EQ(ToAnsi(QStringLiteral("abc")), QByteArray("abc"));
+    EXPECT_EQ(ToAnsi(U("€")), QByteArray("\x80"));
+    EXPECT_EQ(ToAnsi(U("é…")), QByteArray("\xE9\x85"));
+    EXPECT_EQ(ToAnsi(U("日本")), QByteArray("??"));
+    EXPECT_EQ(ToAnsi(U("😀")), QByteArray("?")); // one character, two UTF-16 units
+
+    EXPECT_EQ(FromAnsi(QByteArray("\x80\xE9\x9F")), U("€éŸ"));
+
+    // Every byte survives the way there and back, the five unassigned ones included.
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all += char(b);
+    EXPECT_EQ(ToAnsi(FromAnsi(all)), all);
+}
