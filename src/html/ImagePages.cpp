@@ -1,9 +1,11 @@
 #include "html/ImagePages.h"
 
 #include "html/GalleryOutputs.h"
+#include "html/NavImages.h"
 #include "html/OutputNames.h"
 #include "html/PageFormat.h"
 #include "html/PageHead.h"
+#include "html/RichEditToHtml.h"
 #include "html/SlideShow.h"
 #include "html/ThumbText.h"
 #include "html/Utils.h"
@@ -22,14 +24,6 @@ QString L(const char *text)
     return QString::fromLatin1(text);
 }
 
-// The extension of a picture file with its dot, or empty when it has none.
-QString ExtensionOf(const QString &path)
-{
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot < 0 ? QString() : name.mid(dot);
-}
-
 QString SourceFileName(const TProject &project, int i)
 {
     return QFileInfo(project.FilesList[size_t(i)].FileName).fileName();
@@ -45,12 +39,6 @@ QString GalleryPageName(const TProject &project, int i)
 {
     const int perPage = std::max(1, project.TableRows * project.TableCols);
     return ThumbPageName(project, i / perPage + 1);
-}
-
-// The long description converted to HTML, one element per converted line.
-QStringList LongDescriptionLines(const TProject &project, int i)
-{
-    return {project.GetLongDescriptionHtml(i)};
 }
 
 QString ImageNavBar(const TProject &project, const QStringList &pageNames, int i)
@@ -139,7 +127,8 @@ QStringList ImagePageLines(const TProject &project, const TGalleryOutputs &outpu
         lines << L("<tr><td colspan=\"5\" valign=\"middle\" align=\"center\"><h3>") +
                      GetThumbTextHtml(project, i, project.ThumbDescription) + L("</h3></td></tr>");
     if (project.imShowLongDescription && !project.FilesList[size_t(i)].RTFDescription.trimmed().isEmpty())
-        lines << L("<tr><td colspan=\"5\"><br>") << LongDescriptionLines(project, i).join(QLatin1String("\r\n"))
+        lines << L("<tr><td colspan=\"5\"><br>")
+              << LongDescriptionHtmlLines(project.FilesList[size_t(i)].RTFDescription).join(QLatin1String("\r\n"))
               << L("<br></td></tr>");
     lines << L("</table>");
     const bool navTop = project.imNavPos == npTop || project.imNavPos == npBoth;
@@ -167,11 +156,11 @@ TNavImageNames ImageNavImageNames(const TProject &project)
     if (project.imInternalImages)
         return {QStringLiteral("first.gif"), QStringLiteral("prev.gif"), QStringLiteral("home.gif"),
                 QStringLiteral("next.gif"), QStringLiteral("last.gif")};
-    return {QStringLiteral("navfirst") + ExtensionOf(project.imFirstFile),
-            QStringLiteral("navprev") + ExtensionOf(project.imPreviousFile),
-            QStringLiteral("navhome") + ExtensionOf(project.imGalleryFile),
-            QStringLiteral("navnext") + ExtensionOf(project.imNextFile),
-            QStringLiteral("navlast") + ExtensionOf(project.imLastFile)};
+    return {QStringLiteral("navfirst") + NavImageExtension(project.imFirstFile),
+            QStringLiteral("navprev") + NavImageExtension(project.imPreviousFile),
+            QStringLiteral("navhome") + NavImageExtension(project.imGalleryFile),
+            QStringLiteral("navnext") + NavImageExtension(project.imNextFile),
+            QStringLiteral("navlast") + NavImageExtension(project.imLastFile)};
 }
 
 QString BuiltInMediaCode()
