@@ -21,9 +21,18 @@ QString ColorToHtml(TColor color);
 // is none). Throws EConvertError on text that is not hexadecimal.
 TColor HtmlToColor(const QString &text);
 // Red, green and blue (0-255) of a colour value.
-inline int RedOf(TColor c) { return int(c & 0xFF); }
-inline int GreenOf(TColor c) { return int((c >> 8) & 0xFF); }
-inline int BlueOf(TColor c) { return int((c >> 16) & 0xFF); }
+inline int RedOf(TColor c)
+{
+    return int(c & 0xFF);
+}
+inline int GreenOf(TColor c)
+{
+    return int((c >> 8) & 0xFF);
+}
+inline int BlueOf(TColor c)
+{
+    return int((c >> 16) & 0xFF);
+}
 
 // A set of font styles, and its stored number: bold 8, italic 4,
 // underline 2, strike-out 1.

@@ -1,0 +1,102 @@
+#include "html/RichEditToHtml.h"
+#include "html/RtfReader.h"
+#include "project/Project.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString DataDir()
+{
+    return QStringLiteral(LUMAFOLD_TEST_DATA "/rtf");
+}
+
+// RTF is stored byte-wise, one character per byte.
+QString ReadBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLatin1(file.readAll());
+}
+
+QString ReadUtf8(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+// Each folder of tests/data/rtf holds input.rtf and expected.html, the
+// fragment's lines one per line. Set LUMAFOLD_UPDATE_GOLDEN=1 to rewrite
+// the expected files after a deliberate change (then review the diff).
+TEST(RichEditToHtml, GoldenFiles)
+{
+    const QDir dir(DataDir());
+    const QStringList cases = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    ASSERT_FALSE(cases.isEmpty());
+    const bool update = qEnvironmentVariableIntValue("LUMAFOLD_UPDATE_GOLDEN") == 1;
+    for (const QString &name : cases) {
+        SCOPED_TRACE(name.toStdString());
+        const QString input = ReadBytes(dir.filePath(name + QStringLiteral("/input.rtf")));
+        const QString actual = LongDescriptionHtmlLines(input).join(u'\n') + u'\n';
+        const QString expectedPath = dir.filePath(name + QStringLiteral("/expected.html"));
+        if (update) {
+            QFile out(expectedPath);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(actual.toUtf8());
+            continue;
+        }
+        EXPECT_EQ(actual.toStdString(), ReadUtf8(expectedPath).toStdString());
+    }
+}
+
+TEST(RichEditToHtml, GetLongDescriptionHtmlFlattensLines)
+{
+    TProject project;
+    project.FilesList.emplace_back(QStringLiteral("a.jpg"));
+    project.FilesList.emplace_back(QStringLiteral("b.jpg"));
+    project.FilesList.emplace_back(QStringLiteral("c.jpg"));
+    project.FilesList[0].RTFDescription =
+        QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 Hello\\par World\\par}");
+    project.FilesList[1].RTFDescription = QStringLiteral(" \r\n\t ");
+    project.FilesList[2].RTFDescription = QStringLiteral("plain <text>");
+
+    EXPECT_EQ(project.GetLongDescriptionHtml(0),
+              QStringLiteral("<FONT COLOR=\"#000000\" SIZE=\"2\" FACE=\"Arial\"><br><BR>Hello<br><BR>World<br><br><br>"
+                             "</FONT>"));
+    EXPECT_EQ(project.GetLongDescriptionHtml(1), QString());
+    EXPECT_EQ(project.GetLongDescriptionHtml(2),
+              QStringLiteral("<FONT COLOR=\"#000000\" SIZE=\"2\" FACE=\"Tahoma\"><br><BR>plain &lt;text&gt;<br><br><br>"
+                             "</FONT>"));
+    EXPECT_EQ(project.GetLongDescriptionHtml(3), QString());
+}
+
+TEST(RichEditToHtml, EntityTable)
+{
+    const struct
+    {
+        char16_t c;
+        const char *html;
+    } cases[] = {
+        {u'"', "&quot;"},     {u'<', "&lt;"},       {u'>', "&gt;"},       {u'^', "&circ;"},     {u'~', "&tilde;"},
+        {u'&', "&"},          {0x00E9, "&eacute;"}, {0x00FF, "&yuml;"},   {0x00F7, "&divide;"}, {0x00DF, "&szlig;"},
+        {0x00D0, "\xC3\x90"}, {0x0416, "\xD0\x96"}, {0x00A0, "\xC2\xA0"},
+    };
+    for (const auto &test : cases)
+        EXPECT_EQ(TRichEditToHtml::CharToEntity(QChar(test.c)), QString::fromUtf8(test.html)) << int(test.c);
+}
+
+TEST(RichEditToHtml, HeaderAndFooterDefaults)
+{
+    TRichEditToHtml converter;
+    EXPECT_EQ(converter.Header(), QStringList({QStringLiteral("<HTML>"), QStringLiteral("  <HEAD>"),
+                                               QStringLiteral("    <TITLE><#TITLE></TITLE>"),
+                                               QStringLiteral("  </HEAD>"), QStringLiteral("  <BODY>")}));
+    EXPECT_EQ(converter.Footer(), QStringList({QStringLiteral("  </BODY>"), QStringLiteral("</HTML>")}));
+}
+
+} // namespace
