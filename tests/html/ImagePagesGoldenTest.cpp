@@ -7,8 +7,8 @@
 //   NAME=VALUE            a project setting in its stored form
 //   file=PATH|W|H         a file-list entry and its output image size
 //   desc=TEXT             short description of the last entry
-//   rtf=TEXT              long description (RTF) of the last entry
-// Values may hold \n, \r, \t and \\.
+//   rtf=TEXT              long description (RTF) of the last entry, as is
+// Other values may hold \n, \r, \t and \\.
 
 #include "html/GalleryOutputs.h"
 #include "html/ImagePages.h"
@@ -69,7 +69,8 @@ QString LoadCase(const QString &inputPath, TProject &project, TGalleryOutputs &o
         if (eq <= 0)
             return QStringLiteral("bad line: ") + line;
         const QString key = line.left(eq);
-        const QString value = Unescape(line.mid(eq + 1));
+        const QString raw = line.mid(eq + 1);
+        const QString value = key == QLatin1String("rtf") ? raw : Unescape(raw);
         if (key == QLatin1String("file")) {
             const QStringList parts = value.split(u'|');
             if (parts.size() != 3)
