@@ -12,8 +12,6 @@
 #include "project/BuildHost.h"
 #include "project/Project.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 #include <array>
 
@@ -24,9 +22,12 @@ QString L(const char *text)
     return QString::fromLatin1(text);
 }
 
+// The source's file name without folder; projects written on Windows hold
+// backslashes, so both separators count.
 QString SourceFileName(const TProject &project, int i)
 {
-    return QFileInfo(project.FilesList[size_t(i)].FileName).fileName();
+    const QString &path = project.FilesList[size_t(i)].FileName;
+    return path.mid(std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1);
 }
 
 QString LinkTarget(const TProject &project)
@@ -107,7 +108,10 @@ void AddMainContent(QStringList &lines, const TProject &project, const TGalleryO
         return;
     }
     const QString address = ImageRef(project, project.OutputIFiles.value(i), false);
-    const QString alt = QFileInfo(SourceFileName(project, i)).completeBaseName();
+    // The source's name without its extension describes the picture best.
+    QString alt = SourceFileName(project, i);
+    if (const qsizetype dot = alt.lastIndexOf(u'.'); dot >= 0)
+        alt.truncate(dot);
     if (project.imLinkImages)
         lines << ImageLinkOpening(project, i);
     lines << FormatLine("<img align=\"middle\" src=\"%s\" width=\"%s\" height=\"%s\" alt=\"%s\">",
