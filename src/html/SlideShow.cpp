@@ -51,8 +51,10 @@ void AddScript(QStringList &lines, const TProject &project)
 
     if (desc) {
         QStringList captions;
+        // The script sets these as plain text, so file names go in as they
+        // are here, unlike in the page's markup.
         for (int i = 0; i < n; ++i) {
-            const QString text = Caption(project, i);
+            const QString text = GetThumbText(project, i, project.ThumbDescription);
             captions << (text == QLatin1String("&nbsp;") ? QString() : text);
         }
         AddScriptArray(lines, "imgDescs = [", captions);
