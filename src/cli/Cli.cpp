@@ -1,9 +1,107 @@
 #include "cli/Cli.h"
 
+#include "cli/CliSupport.h"
+#include "cli/ProjectCommands.h"
+
+namespace {
+
+const char kHelp[] = R"(Usage: lumafold COMMAND PROJECT.lfp [ARGUMENTS]
+
+Lumafold turns photos and movies into a static web gallery. These commands
+create and change project files without opening a window.
+
+Commands:
+  new PROJECT.lfp [--target DIR] [FILE|FOLDER ...]
+        Create a project with default settings. A folder adds its supported
+        pictures and movies (not those of its sub-folders), sorted by name.
+        --target DIR sets the gallery's target folder. An existing project
+        file is never overwritten.
+  add PROJECT.lfp FILE|FOLDER ...
+        Append files to the project's file list, folders as with new.
+  set PROJECT.lfp NAME=VALUE ...
+        Change settings by field name, the names the project file uses (get
+        lists them all). Every value is checked before the file is saved;
+        one bad NAME or VALUE leaves the file unchanged.
+  get PROJECT.lfp [NAME ...]
+        Print the named settings, or all of them in project-file order, one
+        NAME=VALUE per line.
+
+Values:
+  Booleans    -1 or 0; set also takes true, false or any decimal number
+  Integers    decimal, 32 bits
+  Colours     #RRGGBB (set also takes RRGGBB, any letter case)
+  BottomTitle plain text (the project file keeps it scrambled)
+  Texts       as they are. get prints a line break as \n, a carriage return
+              as \r and a backslash as \\, so each setting stays on one line;
+              set takes VALUE literally.
+
+Options:
+  -h, --help  Show this help.
+  --version   Show the version.
+
+Exit status: 0 success, 1 the operation failed, 2 bad usage.
+)";
+
+const char kUsage[] = "Usage: lumafold COMMAND PROJECT.lfp [ARGUMENTS]\n"
+                      "Commands: new, add, set, get. Try 'lumafold --help'.\n";
+
+bool AsksForHelp(const QStringList &args)
+{
+    for (const QString &arg : args) {
+        if (arg == QLatin1String("--"))
+            return false;
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int RunCommandLine(const QStringList &arguments, std::FILE *out, std::FILE *err)
 {
-    (void)arguments;
-    (void)out;
-    (void)err;
-    return 0;
+    const TConsole console(out, err);
+    if (AsksForHelp(arguments)) {
+        console.Print(QString::fromUtf8(kHelp));
+        return ExitOk;
+    }
+    if (arguments.isEmpty()) {
+        std::fputs(kUsage, err);
+        return ExitUsage;
+    }
+    const QString command = arguments.first();
+    const QStringList args = arguments.mid(1);
+    if (command == QLatin1String("--version")) {
+        console.PrintLine(QStringLiteral("Lumafold ") + QLatin1String(LUMAFOLD_VERSION));
+        return ExitOk;
+    }
+
+    using Command = int (*)(const QStringList &, const TConsole &);
+    Command run = nullptr;
+    if (command == QLatin1String("new"))
+        run = NewCommand;
+    else if (command == QLatin1String("add"))
+        run = AddCommand;
+    else if (command == QLatin1String("set"))
+        run = SetCommand;
+    else if (command == QLatin1String("get"))
+        run = GetCommand;
+    if (!run) {
+        console.Error(QStringLiteral("unknown command '%1'").arg(command));
+        std::fputs(kUsage, err);
+        return ExitUsage;
+    }
+
+    try {
+        return run(args, console);
+    } catch (const EUsageError &e) {
+        console.Error(e.Message());
+        return ExitUsage;
+    } catch (const EError &e) {
+        console.Error(e.Message());
+        return ExitFailed;
+    } catch (const std::exception &e) {
+        console.Error(QString::fromLocal8Bit(e.what()));
+        return ExitFailed;
+    }
 }

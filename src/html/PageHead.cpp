@@ -255,9 +255,11 @@ void WriteLines(const QString &path, const QStringList &lines, THTMLFilesEncodin
 {
     const QByteArray bytes = EncodePage(lines, encoding);
     // A read-only page is the user's way of keeping it; replacing it through
-    // the temporary file would get round that, so refuse as a plain write would.
+    // the temporary file would get round that. A file without any write
+    // permission counts as read-only even for a user who could override it.
     const QFileInfo existing(path);
-    if (existing.exists() && !existing.isWritable())
+    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (existing.exists() && (!existing.isWritable() || !(existing.permissions() & anyWrite)))
         throw EFileError(QStringLiteral("Cannot write %1: the file is read-only").arg(path));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

@@ -105,7 +105,7 @@ QString WriteRtf(const TRichText &document)
 
     // The default font comes first, so that an empty first paragraph (or an
     // empty document) reads back with it.
-    rtf += QStringLiteral("\\pard") + fontCommands(document.DefaultFont);
+    rtf += fontCommands(document.DefaultFont);
     TRichFont current = document.DefaultFont;
     for (const TRichParagraph &paragraph : document.Paragraphs) {
         rtf += QStringLiteral("\\pard");

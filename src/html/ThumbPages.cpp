@@ -1,5 +1,6 @@
 #include "html/ThumbPages.h"
 
+#include "html/NavImages.h"
 #include "html/OutputNames.h"
 #include "html/PageFormat.h"
 #include "html/PageHead.h"
@@ -10,14 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-// The extension of a path's file name with its dot, or empty.
-QString ExtensionOf(const QString &path)
-{
-    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    const qsizetype dot = path.lastIndexOf(u'.');
-    return dot > slash ? path.mid(dot) : QString();
-}
 
 QString FileNameOf(const QString &path)
 {
@@ -251,10 +244,10 @@ bool BuildThumbPages(const TProject &project, const TGalleryOutputs &outputs, Bu
             writer.SetNavImages({QStringLiteral("first.gif"), QStringLiteral("prev.gif"), QStringLiteral("next.gif"),
                                  QStringLiteral("last.gif")});
         else
-            writer.SetNavImages({QStringLiteral("thnavfirst") + ExtensionOf(project.thFirstFile),
-                                 QStringLiteral("thnavprev") + ExtensionOf(project.thPreviousFile),
-                                 QStringLiteral("thnavnext") + ExtensionOf(project.thNextFile),
-                                 QStringLiteral("thnavlast") + ExtensionOf(project.thLastFile)});
+            writer.SetNavImages({QStringLiteral("thnavfirst") + NavImageExtension(project.thFirstFile),
+                                 QStringLiteral("thnavprev") + NavImageExtension(project.thPreviousFile),
+                                 QStringLiteral("thnavnext") + NavImageExtension(project.thNextFile),
+                                 QStringLiteral("thnavlast") + NavImageExtension(project.thLastFile)});
     }
 
     for (int page = 1; page <= pageCount; ++page) {

@@ -1,0 +1,149 @@
+#include "cli/CliSupport.h"
+
+#include "project/Project.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+void TConsole::Print(const QString &text) const
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), fOut);
+    std::fflush(fOut);
+}
+
+void TConsole::Error(const QString &text) const
+{
+    const QByteArray bytes = (QStringLiteral("lumafold: ") + text + u'\n').toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), fErr);
+    std::fflush(fErr);
+}
+
+TCommandArgs ParseCommandArgs(const QStringList &args, const QStringList &valueOptions)
+{
+    TCommandArgs result;
+    result.Values.resize(valueOptions.size());
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (optionsEnded || !arg.startsWith(u'-') || arg == QLatin1String("-")) {
+            result.Positional << arg;
+            continue;
+        }
+        if (arg == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        const qsizetype eq = arg.indexOf(u'=');
+        const QString name = eq < 0 ? arg : arg.left(eq);
+        const qsizetype option = valueOptions.indexOf(name);
+        if (option < 0)
+            throw EUsageError(QStringLiteral("unknown option '%1'").arg(arg));
+        if (eq >= 0) {
+            result.Values[option] = arg.mid(eq + 1);
+        } else {
+            if (i + 1 >= args.size())
+                throw EUsageError(QStringLiteral("option '%1' needs a value").arg(arg));
+            result.Values[option] = args.at(++i);
+        }
+        if (result.Values[option].isEmpty())
+            throw EUsageError(QStringLiteral("option '%1' needs a value").arg(name));
+    }
+    return result;
+}
+
+QString AbsolutePath(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+namespace {
+
+// The order of the file list's Sort command: character codes, A-Z taken as a-z.
+bool FileNameLess(const QString &a, const QString &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a.at(i).unicode();
+        char16_t y = b.at(i).unicode();
+        if (x >= u'A' && x <= u'Z')
+            x = char16_t(x + 32);
+        if (y >= u'A' && y <= u'Z')
+            y = char16_t(y + 32);
+        if (x != y)
+            return x < y;
+    }
+    return a.size() < b.size();
+}
+
+QStringList SupportedFilesIn(const QString &folder)
+{
+    const QDir dir(folder);
+    if (!dir.isReadable())
+        throw EError(QStringLiteral("Cannot read the folder %1").arg(folder));
+    QStringList files;
+    for (const QFileInfo &info : dir.entryInfoList(QDir::Files, QDir::NoSort)) {
+        if (IsSupportedFileName(info.fileName()))
+            files << AbsolutePath(info.filePath());
+    }
+    std::sort(files.begin(), files.end(), FileNameLess);
+    return files;
+}
+
+} // namespace
+
+QStringList CollectFiles(const QStringList &paths)
+{
+    QStringList files;
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        if (!info.exists())
+            throw EUsageError(QStringLiteral("%1: no such file or folder").arg(path));
+        if (info.isDir())
+            files += SupportedFilesIn(path);
+        else if (IsSupportedFileName(path))
+            files << AbsolutePath(path);
+        else
+            throw EUsageError(QStringLiteral("%1: not a supported picture or movie file").arg(path));
+    }
+    return files;
+}
+
+std::unique_ptr<TProject> OpenProject(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw EError(QStringLiteral("Cannot open project %1: no such file").arg(path));
+    if (info.isDir())
+        throw EError(QStringLiteral("Cannot open project %1: it is a folder").arg(path));
+    auto project = std::make_unique<TProject>();
+    const QString absolute = AbsolutePath(path);
+    try {
+        project->Open(absolute);
+    } catch (const EError &e) {
+        // Reader errors (a bad number, broken XML) need not say which file.
+        if (e.Message().contains(absolute) || e.Message().contains(path))
+            throw;
+        throw EError(QStringLiteral("Cannot open project %1: %2").arg(path, e.Message()));
+    }
+    return project;
+}
+
+QString EscapeValue(const QString &value)
+{
+    QString result;
+    result.reserve(value.size());
+    for (const QChar c : value) {
+        if (c == u'\\')
+            result += QLatin1String("\\\\");
+        else if (c == u'\n')
+            result += QLatin1String("\\n");
+        else if (c == u'\r')
+            result += QLatin1String("\\r");
+        else
+            result += c;
+    }
+    return result;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "project/Errors.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <memory>
+
+class TProject;
+
+// Exit statuses of the command line.
+enum TExitStatus : int { ExitOk = 0, ExitFailed = 1, ExitUsage = 2, ExitCancelled = 3 };
+
+// A command line that cannot be carried out as given (unknown command,
+// option or setting, a bad value, a file that cannot be added). Ends the
+// command with exit status 2 before anything is written.
+class EUsageError : public EError
+{
+public:
+    using EError::EError;
+};
+
+// The two output streams of a command, written as UTF-8.
+class TConsole
+{
+public:
+    TConsole(std::FILE *out, std::FILE *err)
+        : fOut(out)
+        , fErr(err)
+    {}
+
+    void Print(const QString &text) const;
+    void PrintLine(const QString &text) const { Print(text + u'\n'); }
+    // "lumafold: " + text on the error stream.
+    void Error(const QString &text) const;
+
+private:
+    std::FILE *fOut;
+    std::FILE *fErr;
+};
+
+// The arguments of a command after its name: positional arguments, and the
+// options with a value that the command accepts ("--target"). "--" ends the
+// options. Throws EUsageError on an option the command does not know.
+struct TCommandArgs
+{
+    QStringList Positional;
+    QStringList Values; // one per accepted option, empty when not given
+};
+TCommandArgs ParseCommandArgs(const QStringList &args, const QStringList &valueOptions);
+
+// The absolute, cleaned form of a path the user gave.
+QString AbsolutePath(const QString &path);
+
+// The files to add for the paths given: a file is taken when it exists and
+// is supported; a folder gives its supported files (not those of its
+// sub-folders), sorted by name. Every result is an absolute path. Throws
+// EUsageError naming the first path that is missing or not supported, and
+// EError when a folder cannot be read.
+QStringList CollectFiles(const QStringList &paths);
+
+// Opens an existing project file. Throws EError naming the file and the
+// cause when it is missing or cannot be read.
+std::unique_ptr<TProject> OpenProject(const QString &path);
+
+// A setting's value on one line: "\" becomes "\\", LF "\n" and CR "\r".
+QString EscapeValue(const QString &value);

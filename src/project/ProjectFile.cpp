@@ -1,0 +1,180 @@
+// Reading and writing the project file (.lfp).
+
+#include "project/Base64.h"
+#include "project/Errors.h"
+#include "project/Project.h"
+#include "project/ProjectSettings.h"
+#include "project/XmlFile.h"
+
+#include <QDir>
+#include <QHash>
+
+namespace {
+
+const QString kFilesGroup = QStringLiteral("Files");
+
+// Folder settings written on Windows hold "\" as separator.
+bool IsFolderSetting(const TSetting &s)
+{
+    static const char *const folders[] = {"LastDir", "TargetDir", "iFolder", "thFolder"};
+    for (const char *name : folders) {
+        if (qstrcmp(s.Name, name) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Runs a conversion; when it fails, the error names the element (the
+// conversion itself names the value).
+template<typename F> auto Converted(const QString &element, F convert)
+{
+    try {
+        return convert();
+    } catch (const EError &e) {
+        throw EError(QStringLiteral("element %1: %2").arg(element, e.Message()));
+    }
+}
+
+TXmlNode FileNode(const TFileInfo &info)
+{
+    TXmlNode node(QStringLiteral("ImageFile"));
+    node.SetAttribute(QStringLiteral("FileName"), info.FileName);
+    node.SetAttribute(QStringLiteral("Description"), info.Description);
+    node.SetAttribute(QStringLiteral("Second"), QString::number(info.Second));
+    node.SetAttribute(QStringLiteral("SS"), QString::number(int(info.SecondSettings)));
+    node.SetAttribute(QStringLiteral("Rotate"), QString::number(info.Rotate));
+    node.SetAttribute(QStringLiteral("FlipHorz"), info.FlipHorz ? QStringLiteral("1") : QStringLiteral("0"));
+    node.SetAttribute(QStringLiteral("FlipVert"), info.FlipVert ? QStringLiteral("1") : QStringLiteral("0"));
+    node.AddChild(QStringLiteral("RTFDescription"), StrToBase64(info.RTFDescription));
+    return node;
+}
+
+TFileInfo ReadFileEntry(const QDomElement &element)
+{
+    TFileInfo info;
+    const auto attribute = [&](const char *name, auto convert) {
+        const QString key = QLatin1String(name);
+        if (!element.hasAttribute(key))
+            return;
+        const QString value = element.attribute(key);
+        try {
+            convert(value);
+        } catch (const EError &e) {
+            throw EError(QStringLiteral("attribute %1 of %2: %3").arg(key, element.tagName(), e.Message()));
+        }
+    };
+    const auto toInt64 = [](const QString &value) {
+        bool ok = false;
+        const qlonglong n = value.trimmed().toLongLong(&ok, 10);
+        if (!ok)
+            throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(value));
+        return std::int64_t(n);
+    };
+
+    attribute("FileName", [&](const QString &v) { info.FileName = v; });
+    attribute("Description", [&](const QString &v) { info.Description = v; });
+    // Written with 64 bits, so read with 64 bits too: a second past 2^31 must
+    // come back as it was written.
+    attribute("Second", [&](const QString &v) { info.Second = toInt64(v); });
+    attribute("SS", [&](const QString &v) { info.SecondSettings = TSecondSettings(StrToIntSetting(v)); });
+    attribute("Rotate", [&](const QString &v) { info.Rotate = StrToIntSetting(v); });
+    attribute("FlipHorz", [&](const QString &v) { info.FlipHorz = StrToIntSetting(v) != 0; });
+    attribute("FlipVert", [&](const QString &v) { info.FlipVert = StrToIntSetting(v) != 0; });
+
+    const QDomElement rtf = element.firstChildElement(QStringLiteral("RTFDescription"));
+    if (!rtf.isNull())
+        info.RTFDescription = Converted(QStringLiteral("RTFDescription"), [&] { return Base64ToStr(rtf.text()); });
+    return info;
+}
+
+} // namespace
+
+void TProject::Save()
+{
+    // A project read from a file without a version holds its bottom title in
+    // the older scrambled form; turn it into the current form before the file
+    // says version 1, or the title would not read back.
+    if (Version == 0) {
+        try {
+            BottomTitle = EncBottomTitle(DecBottomTitle());
+        } catch (const EError &) {
+            // Not a scrambled title at all: keep it as it is.
+        }
+    }
+    Version = 1;
+
+    TXmlNode root(QStringLiteral("Project"));
+    root.AddChild(QStringLiteral("Version"), QString::number(Version));
+    TXmlNode *group = nullptr;
+    for (const TSetting &s : ProjectSettings()) {
+        const QString groupName = QLatin1String(s.Group);
+        if (group == nullptr || group->Name != groupName)
+            group = &root.AddChild(groupName);
+        group->AddChild(QLatin1String(s.Element), s.Get(*this));
+        if (groupName == kFilesGroup && qstrcmp(s.Name, "LastDir") == 0) {
+            TXmlNode &list = group->AddChild(QStringLiteral("FilesList"));
+            for (const TFileInfo &info : FilesList)
+                list.Children.push_back(FileNode(info));
+        }
+    }
+
+    try {
+        WriteFileAtomically(FileName, XmlDocumentBytes(root));
+    } catch (const EError &e) {
+        throw EFileError(
+            QStringLiteral("Cannot save project %1: %2").arg(QDir::toNativeSeparators(FileName), e.Message()));
+    }
+    fModified = false;
+}
+
+void TProject::SaveAs(const QString &fileName)
+{
+    FileName = fileName;
+    Save();
+}
+
+void TProject::Open(const QString &fileName)
+{
+    FilesList.clear();
+    FileName = fileName;
+
+    try {
+        const QDomDocument doc = ReadXmlFile(fileName);
+        const QDomElement root = doc.documentElement();
+
+        const QDomElement version = root.firstChildElement(QStringLiteral("Version"));
+        Version = version.isNull()
+                      ? 0
+                      : Converted(QStringLiteral("Version"), [&] { return StrToIntSetting(version.text()); });
+
+        // Projects from before automatic orientation keep their look: only an
+        // explicit element turns it on.
+        AutoOrient = false;
+
+        QHash<QString, QDomElement> groups;
+        for (const TSetting &s : ProjectSettings()) {
+            const QString groupName = QLatin1String(s.Group);
+            auto it = groups.find(groupName);
+            if (it == groups.end())
+                it = groups.insert(groupName, root.firstChildElement(groupName));
+            if (it->isNull())
+                continue;
+            const QString elementName = QLatin1String(s.Element);
+            const QDomElement element = it->firstChildElement(elementName);
+            if (element.isNull())
+                continue;
+            QString value = element.text();
+            if (IsFolderSetting(s))
+                value.replace(u'\\', QDir::separator());
+            Converted(elementName, [&] { s.Set(*this, value); });
+        }
+
+        const QDomElement files = root.firstChildElement(kFilesGroup).firstChildElement(QStringLiteral("FilesList"));
+        for (QDomElement e = files.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            FilesList.push_back(ReadFileEntry(e));
+    } catch (const EError &e) {
+        throw EFileError(
+            QStringLiteral("Cannot open project %1: %2").arg(QDir::toNativeSeparators(fileName), e.Message()));
+    }
+    fModified = false;
+}

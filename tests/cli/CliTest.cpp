@@ -1,0 +1,295 @@
+#include "project/Project.h"
+#include "project/ProjectSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TRun
+{
+    int Status = -1;
+    QString Out;
+    QString Err;
+};
+
+// Runs the real program in dir.
+TRun RunProgram(const QString &dir, const QStringList &args)
+{
+    QProcess process;
+    process.setWorkingDirectory(dir);
+    process.start(QStringLiteral(LUMAFOLD_EXE), args);
+    TRun run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.Status = process.exitCode();
+    run.Out = QString::fromUtf8(process.readAllStandardOutput());
+    run.Err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Touch(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+}
+
+class Cli : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(fDir.isValid()); }
+
+    QString Path(const QString &name) const { return fDir.filePath(name); }
+    // The absolute path the program stores for a file of the test folder.
+    QString Stored(const QString &name) const
+    {
+        return QDir::cleanPath(QDir(QDir(fDir.path()).canonicalPath()).absoluteFilePath(name));
+    }
+    TRun Lumafold(const QStringList &args) const { return RunProgram(fDir.path(), args); }
+
+    TProject Opened(const QString &name) const
+    {
+        TProject p;
+        p.Open(Path(name));
+        return p;
+    }
+
+    QStringList FileNames(const QString &project) const
+    {
+        QStringList names;
+        for (const TFileInfo &f : Opened(project).FilesList)
+            names << f.FileName;
+        return names;
+    }
+
+    // A folder of pictures and movies with a few things that are not.
+    void MakePictureFolder()
+    {
+        for (const char *name : {"pics/b.JPG", "pics/A.png", "pics/c.mp4", "pics/notes.txt", "pics/sub/d.jpg"})
+            Touch(Path(QString::fromUtf8(name)));
+    }
+
+    QTemporaryDir fDir;
+};
+
+} // namespace
+
+TEST_F(Cli, HelpVersionAndUsage)
+{
+    const TRun help = Lumafold({QStringLiteral("--help")});
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_TRUE(help.Out.contains(QStringLiteral("new PROJECT.lfp [--target DIR] [FILE|FOLDER ...]")));
+    EXPECT_TRUE(help.Out.contains(QStringLiteral("get prints a line break as \\n")));
+    EXPECT_EQ(Lumafold({QStringLiteral("set"), QStringLiteral("--help")}).Status, 0);
+
+    const TRun version = Lumafold({QStringLiteral("--version")});
+    EXPECT_EQ(version.Status, 0);
+    EXPECT_EQ(version.Out, QStringLiteral("Lumafold 1.0.0.0\n"));
+
+    for (const QStringList &args : {QStringList{}, QStringList{QStringLiteral("frobnicate")},
+                                    QStringList{QStringLiteral("new")}, QStringList{QStringLiteral("--bogus")}}) {
+        const TRun bad = Lumafold(args);
+        EXPECT_EQ(bad.Status, 2) << args.join(u' ').toStdString();
+        EXPECT_TRUE(bad.Err.startsWith(QStringLiteral("lumafold: ")) || bad.Err.startsWith(QStringLiteral("Usage")))
+            << bad.Err.toStdString();
+    }
+}
+
+TEST_F(Cli, NewAddsSupportedFilesOfAFolderSorted)
+{
+    MakePictureFolder();
+    const TRun run = Lumafold({QStringLiteral("new"), QStringLiteral("p.lfp"), QStringLiteral("pics")});
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_EQ(FileNames(QStringLiteral("p.lfp")),
+              (QStringList{Stored(QStringLiteral("pics/A.png")), Stored(QStringLiteral("pics/b.JPG")),
+                           Stored(QStringLiteral("pics/c.mp4"))}));
+    // Everything else is a new project's default.
+    const TProject p = Opened(QStringLiteral("p.lfp"));
+    EXPECT_EQ(p.TargetDir, TProject().TargetDir);
+    EXPECT_EQ(p.ImageWidth, 800);
+}
+
+TEST_F(Cli, NewTakesTheTargetFolderAbsolute)
+{
+    ASSERT_EQ(Lumafold({QStringLiteral("new"), QStringLiteral("p.lfp"), QStringLiteral("--target"),
+                        QStringLiteral("out/web")})
+                  .Status,
+              0);
+    EXPECT_EQ(Opened(QStringLiteral("p.lfp")).TargetDir, Stored(QStringLiteral("out/web")) + u'/');
+    EXPECT_TRUE(FileNames(QStringLiteral("p.lfp")).isEmpty());
+
+    ASSERT_EQ(Lumafold({QStringLiteral("new"), QStringLiteral("q.lfp"), QStringLiteral("--target=site/")}).Status, 0);
+    EXPECT_EQ(Opened(QStringLiteral("q.lfp")).TargetDir, Stored(QStringLiteral("site")) + u'/');
+}
+
+TEST_F(Cli, NewRefusesWhatItCannotAdd)
+{
+    MakePictureFolder();
+    for (const char *bad : {"missing.jpg", "pics/notes.txt"}) {
+        const QString name = QString::fromUtf8(bad);
+        const TRun run = Lumafold({QStringLiteral("new"), QStringLiteral("p.lfp"), QStringLiteral("pics"), name});
+        EXPECT_EQ(run.Status, 2) << bad;
+        EXPECT_TRUE(run.Err.contains(name)) << run.Err.toStdString();
+        EXPECT_FALSE(QFile::exists(Path(QStringLiteral("p.lfp"))));
+    }
+}
+
+TEST_F(Cli, NewNeverOverwritesAProject)
+{
+    ASSERT_EQ(Lumafold({QStringLiteral("new"), QStringLiteral("p.lfp")}).Status, 0);
+    const QByteArray before = ReadAll(Path(QStringLiteral("p.lfp")));
+    MakePictureFolder();
+    const TRun again = Lumafold({QStringLiteral("new"), QStringLiteral("p.lfp"), QStringLiteral("pics")});
+    EXPECT_EQ(again.Status, 2);
+    EXPECT_TRUE(again.Err.contains(QStringLiteral("p.lfp")));
+    EXPECT_EQ(ReadAll(Path(QStringLiteral("p.lfp"))), before);
+}
+
+TEST_F(Cli, AddAppends)
+{
+    MakePictureFolder();
+    ASSERT_EQ(Lumafold({QStringLiteral("new"), QStringLiteral("p.lfp"), QStringLiteral("pics/sub/d.jpg")}).Status, 0);
+    ASSERT_EQ(Lumafold({QStringLiteral("add"), QStringLiteral("p.lfp"), QStringLiteral("pics"),
+                        QStringLiteral("pics/sub/d.jpg")})
+                  .Status,
+              0);
+    EXPECT_EQ(FileNames(QStringLiteral("p.lfp")),
+              (QStringList{Stored(QStringLiteral("pics/sub/d.jpg")), Stored(QStringLiteral("pics/A.png")),
+                           Stored(QStringLiteral("pics/b.JPG")), Stored(QStringLiteral("pics/c.mp4")),
+                           Stored(QStringLiteral("pics/sub/d.jpg"))}));
+
+    const QByteArray before = ReadAll(Path(QStringLiteral("p.lfp")));
+    EXPECT_EQ(Lumafold({QStringLiteral("add"), QStringLiteral("p.lfp"), QStringLiteral("pics/notes.txt")}).Status, 2);
+    EXPECT_EQ(ReadAll(Path(QStringLiteral("p.lfp"))), before);
+}
+
+TEST_F(Cli, SetAndGetRoundTrip)
+{
+    ASSERT_EQ(Lumafold({QStringLiteral("new"), QStringLiteral("p.lfp")}).Status, 0);
+    const TRun set =
+        Lumafold({QStringLiteral("set"), QStringLiteral("p.lfp"), QStringLiteral("ImageWidth=1024"),
+                  QStringLiteral("KeepImagesAspect=false"), QStringLiteral("ResizeImages=TRUE"),
+                  QStringLiteral("DropShadow=2"), QStringLiteral("BackColor=ff8000"),
+                  QStringLiteral("LinkColor=#00aa11"), QStringLiteral("BottomTitle=Made by me"),
+                  QStringLiteral("DocTitle=Line 1\nLine 2 C:\\x"), QStringLiteral("TableAlignment=7"),
+                  QStringLiteral("HTMLExt=htm"), QStringLiteral("iStartNumber=-5"), QStringLiteral("iPrefix=a=b")});
+    ASSERT_EQ(set.Status, 0) << set.Err.toStdString();
+
+    const TRun get =
+        Lumafold({QStringLiteral("get"), QStringLiteral("p.lfp"), QStringLiteral("ImageWidth"),
+                  QStringLiteral("KeepImagesAspect"), QStringLiteral("ResizeImages"), QStringLiteral("DropShadow"),
+                  QStringLiteral("BackColor"), QStringLiteral("LinkColor"), QStringLiteral("BottomTitle"),
+                  QStringLiteral("DocTitle"), QStringLiteral("TableAlignment"), QStringLiteral("HTMLExt"),
+                  QStringLiteral("iStartNumber"), QStringLiteral("iPrefix")});
+    ASSERT_EQ(get.Status, 0) << get.Err.toStdString();
+    EXPECT_EQ(get.Out, QStringLiteral("ImageWidth=1024\n"
+                                      "KeepImagesAspect=0\n"
+                                      "ResizeImages=-1\n"
+                                      "DropShadow=-1\n"
+                                      "BackColor=#FF8000\n"
+                                      "LinkColor=#00AA11\n"
+                                      "BottomTitle=Made by me\n"
+                                      "DocTitle=Line 1\\nLine 2 C:\\\\x\n"
+                                      "TableAlignment=7\n"
+                                      "HTMLExt=.htm\n"
+                                      "iStartNumber=-5\n"
+                                      "iPrefix=a=b\n"));
+
+    // What the file holds: the scrambled title, and the alignment words.
+    const TProject p = Opened(QStringLiteral("p.lfp"));
+    EXPECT_NE(p.BottomTitle, QStringLiteral("Made by me"));
+    EXPECT_EQ(p.DecBottomTitle(), QStringLiteral("Made by me"));
+    EXPECT_EQ(p.DocTitle, QStringLiteral("Line 1\nLine 2 C:\\x"));
+    EXPECT_EQ(p.TableHAlign, QStringLiteral("center"));
+    EXPECT_EQ(p.TableVAlign, QStringLiteral("top"));
+}
+
+TEST_F(Cli, SetRefusesBadAssignmentsAndLeavesTheFile)
+{
+    ASSERT_EQ(Lumafold({QStringLiteral("new"), QStringLiteral("p.lfp")}).Status, 0);
+    const QByteArray before = ReadAll(Path(QStringLiteral("p.lfp")));
+    struct Case
+    {
+        const char *assignment;
+        const char *named; // what the message must mention
+    };
+    const Case cases[] = {
+        {"NoSuchSetting=1", "NoSuchSetting"},
+        {"imagewidth=5", "imagewidth"},
+        {"ImageWidth=wide", "wide"},
+        {"ImageWidth=4294967296", "4294967296"},
+        {"ShowWhenReady=yes", "ShowWhenReady"},
+        {"BackColor=#GG0000", "#GG0000"},
+        {"BackColor=#12345", "BackColor"},
+        {"IndexFile=  ", "Index file name"},
+        {"ImageWidth", "ImageWidth"},
+    };
+    for (const Case &c : cases) {
+        // A valid assignment first: nothing may be saved when a later one fails.
+        const TRun run = Lumafold({QStringLiteral("set"), QStringLiteral("p.lfp"), QStringLiteral("ThumbWidth=99"),
+                                   QString::fromUtf8(c.assignment)});
+        EXPECT_EQ(run.Status, 2) << c.assignment;
+        EXPECT_TRUE(run.Err.startsWith(QStringLiteral("lumafold: "))) << run.Err.toStdString();
+        EXPECT_TRUE(run.Err.contains(QString::fromUtf8(c.named))) << run.Err.toStdString();
+        EXPECT_EQ(ReadAll(Path(QStringLiteral("p.lfp"))), before) << c.assignment;
+    }
+}
+
+TEST_F(Cli, GetPrintsEverySettingInOrder)
+{
+    ASSERT_EQ(Lumafold({QStringLiteral("new"), QStringLiteral("p.lfp")}).Status, 0);
+    const TRun get = Lumafold({QStringLiteral("get"), QStringLiteral("p.lfp")});
+    ASSERT_EQ(get.Status, 0) << get.Err.toStdString();
+    ASSERT_TRUE(get.Out.endsWith(u'\n'));
+    const QStringList lines = get.Out.chopped(1).split(u'\n');
+    const auto settings = ProjectSettings();
+    ASSERT_EQ(size_t(lines.size()), settings.size());
+    for (size_t i = 0; i < settings.size(); ++i)
+        EXPECT_TRUE(lines[qsizetype(i)].startsWith(QLatin1String(settings[i].Name) + u'='))
+            << lines[qsizetype(i)].toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("ShowWhenReady=-1")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("BackColor=#FFFFFF")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("BottomTitle=") + DefaultBottomTitle()));
+
+    const TRun unknown = Lumafold(
+        {QStringLiteral("get"), QStringLiteral("p.lfp"), QStringLiteral("ImageWidth"), QStringLiteral("Nonsense")});
+    EXPECT_EQ(unknown.Status, 2);
+    EXPECT_TRUE(unknown.Err.contains(QStringLiteral("Nonsense")));
+    EXPECT_TRUE(unknown.Out.isEmpty());
+}
+
+TEST_F(Cli, MissingProjectFails)
+{
+    Touch(Path(QStringLiteral("a.jpg")));
+    for (const QStringList &args :
+         {QStringList{QStringLiteral("get"), QStringLiteral("missing.lfp")},
+          QStringList{QStringLiteral("set"), QStringLiteral("missing.lfp"), QStringLiteral("ImageWidth=5")},
+          QStringList{QStringLiteral("add"), QStringLiteral("missing.lfp"), QStringLiteral("a.jpg")}}) {
+        const TRun run = Lumafold(args);
+        EXPECT_EQ(run.Status, 1) << args.join(u' ').toStdString();
+        EXPECT_TRUE(run.Err.startsWith(QStringLiteral("lumafold: ")));
+        EXPECT_TRUE(run.Err.contains(QStringLiteral("missing.lfp"))) << run.Err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("missing.lfp"))));
+}
+
+TEST_F(Cli, BrokenProjectFails)
+{
+    QFile f(Path(QStringLiteral("broken.lfp")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<Project><Images><ImageWidth>wide</ImageWidth></Images></Project>");
+    f.close();
+    const TRun run = Lumafold({QStringLiteral("get"), QStringLiteral("broken.lfp")});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("broken.lfp"))) << run.Err.toStdString();
+}

@@ -1,0 +1,312 @@
+#include "html/PageHead.h"
+#include "html/PageFormat.h"
+#include "project/Errors.h"
+#include "project/Project.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString U(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A project with every optional head part switched off.
+TProject PlainProject()
+{
+    TProject p;
+    p.METATitle.clear();
+    p.METAAbstract.clear();
+    p.METADescription.clear();
+    p.METAKeywords.clear();
+    p.METAAuthor.clear();
+    p.METAOwner.clear();
+    p.DocTitle.clear();
+    p.DisableRightMouse = false;
+    p.Encoding = 17;
+    return p;
+}
+
+} // namespace
+
+TEST(FormatLine, FillsPlaceholdersInOrder)
+{
+    EXPECT_EQ(FormatLine("<td width=\"%d\">%s</td>", {80, U("x")}), U("<td width=\"80\">x</td>"));
+    EXPECT_EQ(FormatLine("width=\"100%%\" w=\"%d%%\"", {50}), U("width=\"100%\" w=\"50%\""));
+    // Values are not scanned again.
+    EXPECT_EQ(FormatLine("%s-%s", {U("%s%d"), U("b")}), U("%s%d-b"));
+    EXPECT_EQ(FormatLine("plain % sign"), U("plain % sign"));
+}
+
+TEST(EncodePage, BytesOfEveryEncoding)
+{
+    // "€" and "é" exist in Windows-1252, the snowman does not; the inner LF
+    // becomes CR LF like every line end.
+    const QStringList lines{U("a\u20AC\u00E9\u2603"), U("x\ny")};
+    const struct
+    {
+        THTMLFilesEncoding encoding;
+        QByteArray bytes;
+    } cases[] = {
+        {hfeANSI, QByteArray("a\x80\xE9?\r\nx\r\ny\r\n")},
+        {hfeUTF8, QByteArray("a\xE2\x82\xAC\xC3\xA9\xE2\x98\x83\r\nx\r\ny\r\n")},
+        {hfeUTF8BOM, QByteArray("\xEF\xBB\xBF"
+                                "a\xE2\x82\xAC\xC3\xA9\xE2\x98\x83\r\nx\r\ny\r\n")},
+        {hfeUnicode, QByteArray("\xFF\xFE"
+                                "a\0\xAC\x20\xE9\0\x03\x26\r\0\n\0x\0\r\0\n\0y\0\r\0\n\0",
+                                26)},
+        {hfeUnicodeBE, QByteArray("\xFE\xFF"
+                                  "\0a\x20\xAC\0\xE9\x26\x03\0\r\0\n\0x\0\r\0\n\0y\0\r\0\n",
+                                  26)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(EncodePage(lines, c.encoding).toHex(' '), c.bytes.toHex(' ')) << int(c.encoding);
+}
+
+TEST(EncodePage, EveryLineBreakBecomesCrLf)
+{
+    EXPECT_EQ(EncodePage({U("a\r\nb\rc\nd"), QString()}, hfeUTF8), QByteArray("a\r\nb\r\nc\r\nd\r\n\r\n"));
+}
+
+TEST(WriteLines, ReplacesAWritableFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("index.html"));
+    ASSERT_TRUE(WriteFile(path, "old and longer content"));
+    WriteLines(path, {U("new")}, hfeANSI);
+    EXPECT_EQ(ReadFile(path), QByteArray("new\r\n"));
+}
+
+TEST(WriteLines, ReadOnlyFileRaisesFileErrorAndStaysWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("index.html"));
+    ASSERT_TRUE(WriteFile(path, "kept"));
+    QFile::setPermissions(path, QFileDevice::ReadOwner);
+    try {
+        WriteLines(path, {U("new")}, hfeUTF8);
+        FAIL() << "no error";
+    } catch (const EFileError &e) {
+        EXPECT_TRUE(e.Message().contains(path)) << e.what();
+    }
+    EXPECT_EQ(ReadFile(path), QByteArray("kept"));
+}
+
+TEST(WriteLines, MissingFolderRaisesFileError)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("no/such/folder/main.css"));
+    EXPECT_THROW(WriteLines(path, {U("x")}, hfeANSI), EFileError);
+}
+
+TEST(StyleSheet, BackgroundIsCopiedUnderItsWebSafeName)
+{
+    QTemporaryDir source;
+    QTemporaryDir target;
+    const QString picture = source.filePath(QStringLiteral("My Back.JPG"));
+    ASSERT_TRUE(WriteFile(picture, "picture bytes"));
+    TProject p;
+    p.TargetDir = target.path() + u'/';
+    p.Background = picture;
+
+    const QStringList css = GetCSSStrings(p);
+    ASSERT_EQ(css.size(), 9);
+    EXPECT_TRUE(css[4].contains(U("background-color: #FFFFFF; background: url(my_back.jpg); margin-left:")))
+        << css[4].toStdString();
+    EXPECT_EQ(ReadFile(target.filePath(QStringLiteral("my_back.jpg"))), QByteArray("picture bytes"));
+}
+
+TEST(StyleSheet, MissingBackgroundIsIgnored)
+{
+    QTemporaryDir target;
+    TProject p;
+    p.TargetDir = target.path() + u'/';
+    p.Background = target.filePath(QStringLiteral("gone.png"));
+    EXPECT_TRUE(GetBackground(p).isEmpty());
+    EXPECT_FALSE(GetCSSStrings(p)[4].contains(U("url(")));
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files).size(), 0);
+}
+
+TEST(StyleSheet, BackgroundAlreadyInTargetIsNotEmptied)
+{
+    QTemporaryDir target;
+    const QString picture = target.filePath(QStringLiteral("back.png"));
+    ASSERT_TRUE(WriteFile(picture, "picture bytes"));
+    TProject p;
+    p.TargetDir = target.path() + u'/';
+    p.Background = picture;
+    EXPECT_EQ(GetBackground(p), U("back.png"));
+    EXPECT_EQ(ReadFile(picture), QByteArray("picture bytes"));
+}
+
+TEST(StyleSheet, WrittenInAnsiWhateverThePageEncoding)
+{
+    QTemporaryDir target;
+    TProject p;
+    p.TargetDir = target.path();
+    p.HTMLFilesEncoding = hfeUnicodeBE;
+    p.TextColor = QStringLiteral("#123456");
+    WriteStyleSheet(p, nullptr);
+    const QByteArray css = ReadFile(target.filePath(QStringLiteral("main.css")));
+    EXPECT_TRUE(css.startsWith("a:link { font-family: "));
+    EXPECT_TRUE(css.endsWith("; }\r\n"));
+    EXPECT_EQ(css.count("\r\n"), 9);
+    EXPECT_TRUE(css.contains("td { font-family: Verdana, Arial, Helvetica, sans-serif; font-size: 12px; color: "
+                             "#123456; }\r\n"));
+}
+
+TEST(PageHead, PlainHeadOfEachPageKind)
+{
+    const TProject p = PlainProject();
+    const QStringList start{
+        U("<!DOCTYPE html><html lang=\"en\"><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+          "charset=utf-8\">"),
+        U("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">"),
+        U("<meta name=\"robots\" content=\"index, follow\">")};
+    EXPECT_EQ(PageHead(p, TPageKind::Thumb),
+              start + QStringList{U("<link rel=\"stylesheet\" type=\"text/css\" href=\"main.css\"></head><body>")});
+    const QStringList imageClose{U("<link rel=\"stylesheet\" type=\"text/css\" href=\"main.css\"></head>"),
+                                 U("<body>")};
+    EXPECT_EQ(PageHead(p, TPageKind::Image), start + imageClose);
+    EXPECT_EQ(PageHead(p, TPageKind::SlideShow), start);
+}
+
+TEST(PageHead, MetaTagsSkipEmptyValuesAndEscape)
+{
+    TProject p = PlainProject();
+    p.METAAbstract = U("  ");
+    p.METAKeywords = U("a, b");
+    p.METAOwner = U("me@example.org");
+    p.METADescription = U("1 < 2 & \"3\"\nnext");
+    const QStringList head = PageHead(p, TPageKind::SlideShow);
+    ASSERT_EQ(head.size(), 6);
+    EXPECT_EQ(head[2], U("<META NAME=\"DESCRIPTION\" CONTENT=\"1 &lt; 2 &amp; &quot;3&quot; next\">"));
+    EXPECT_EQ(head[3], U("<META NAME=\"KEYWORDS\" CONTENT=\"a, b\">"));
+    EXPECT_EQ(head[4], U("<meta name=\"owner\" content=\"me@example.org\">"));
+    EXPECT_EQ(head[5], U("<meta name=\"robots\" content=\"index, follow\">"));
+}
+
+TEST(PageHead, TitleOnlyWhenNotBlankAndEscapedUntrimmed)
+{
+    TProject p = PlainProject();
+    p.DocTitle = U("   ");
+    EXPECT_FALSE(PageHead(p, TPageKind::SlideShow).join(QString()).contains(U("<title>")));
+    p.DocTitle = U(" A&B ");
+    EXPECT_TRUE(PageHead(p, TPageKind::SlideShow).contains(U("<title> A&amp;B </title>")));
+}
+
+TEST(PageHead, RightClickScriptIsOneLineOfFivePhysicalLines)
+{
+    TProject p = PlainProject();
+    p.DisableRightMouse = true;
+    const QStringList head = PageHead(p, TPageKind::SlideShow);
+    ASSERT_EQ(head.size(), 4);
+    const QStringList parts = head[3].split(U("\r\n"));
+    ASSERT_EQ(parts.size(), 5);
+    EXPECT_EQ(parts[0], U("<script language=\"JavaScript\" type=\"text/JavaScript\">"));
+    EXPECT_EQ(parts[1], U("<!--"));
+    EXPECT_TRUE(parts[2].startsWith(U("var message=\"Right-mouse click has been disabled.\";function click(e){  if")));
+    EXPECT_TRUE(
+        parts[2].endsWith(U("}if (document.all){ document.onmousedown=click; }else{ document.onclick=click; }")));
+    EXPECT_EQ(parts[3], U("// -->"));
+    EXPECT_EQ(parts[4], U("</script>"));
+}
+
+TEST(PageHead, HeaderAndFooterFollowTheirSwitches)
+{
+    const struct
+    {
+        bool add, thumb, image;
+        const char *text;
+        TPageKind kind;
+        bool written;
+    } cases[] = {
+        {true, true, false, " <b>x</b>\n", TPageKind::Thumb, true},
+        {true, true, false, "<b>x</b>", TPageKind::Image, false},
+        {true, false, true, "<b>x</b>", TPageKind::Image, true},
+        {true, false, true, "<b>x</b>", TPageKind::SlideShow, true},
+        {true, false, true, "<b>x</b>", TPageKind::Thumb, false},
+        {false, true, true, "<b>x</b>", TPageKind::Thumb, false},
+        {true, true, true, "", TPageKind::Thumb, false},
+    };
+    for (const auto &c : cases) {
+        TProject p;
+        p.AddPageHeader = p.AddPageFooter = c.add;
+        p.AddThumbHeader = p.AddThumbFooter = c.thumb;
+        p.AddImageHeader = p.AddImageFooter = c.image;
+        p.PageHeader = p.PageFooter = U(c.text);
+        QStringList header, footer;
+        AppendPageHeader(header, p, c.kind);
+        AppendPageFooter(footer, p, c.kind);
+        const QStringList want = c.written ? QStringList{U("<b>x</b>")} : QStringList{};
+        EXPECT_EQ(header, want) << c.text << int(c.kind);
+        EXPECT_EQ(footer, want) << c.text << int(c.kind);
+    }
+
+    // Blanks only: an empty line.
+    TProject p;
+    p.AddPageHeader = p.AddThumbHeader = true;
+    p.PageHeader = U("   ");
+    QStringList lines;
+    AppendPageHeader(lines, p, TPageKind::Thumb);
+    EXPECT_EQ(lines, QStringList{QString()});
+}
+
+TEST(PageHead, TopTitleByPageKind)
+{
+    TProject p;
+    p.TopTitle = U("  Sun & Sea ");
+    p.TopTitleSize = 2;
+    QStringList thumb, image, slide;
+    AppendTopTitle(thumb, p, TPageKind::Thumb);
+    AppendTopTitle(image, p, TPageKind::Image);
+    AppendTopTitle(slide, p, TPageKind::SlideShow);
+    EXPECT_EQ(thumb, QStringList{U("<br><h3 align=\"center\">Sun &amp; Sea</h3><br>")});
+    EXPECT_EQ(image, QStringList{U("<tr><td colspan=\"5\" valign=\"middle\" align=\"center\"><h3>Sun &amp; "
+                                   "Sea</h3></td></tr>")});
+    EXPECT_TRUE(slide.isEmpty());
+
+    p.TopTitle = U("  ");
+    QStringList none;
+    AppendTopTitle(none, p, TPageKind::Thumb);
+    EXPECT_TRUE(none.isEmpty());
+}
+
+TEST(PageHead, BottomTitleWrappingByPageKind)
+{
+    TProject p;
+    p.BottomTitle = EncBottomTitle(U("By <i>me</i>"));
+    p.BottomTitleLink = U("http://x.org/?a=1&b=2");
+    const QString link =
+        U("<a style=\"font-size: 11px; color: #777777;\" href=\"http://x.org/?a=1&b=2\" target=\"_blank\">By "
+          "<i>me</i></a>");
+    EXPECT_EQ(BottomTitleLine(p, TPageKind::Thumb), U("<br><p align=\"center\">") + link + U("</p><br>"));
+    EXPECT_EQ(BottomTitleLine(p, TPageKind::Image),
+              U("<tr><td align=\"center\" colspan=\"5\"><br>") + link + U("</td></tr></table>"));
+    EXPECT_EQ(BottomTitleLine(p, TPageKind::SlideShow), U("<br>") + link);
+}
+
+TEST(PageHead, TableAlignmentCentresBothWays)
+{
+    TProject p;
+    p.SetTableAlignment(tpMiddle);
+    EXPECT_EQ(TableAlignmentLine(p), U("<tr><td align=\"center\" valign=\"middle\">"));
+    p.SetTableAlignment(tpTopRight);
+    EXPECT_EQ(TableAlignmentLine(p), U("<tr><td align=\"right\" valign=\"top\">"));
+}
