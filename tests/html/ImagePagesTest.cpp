@@ -1,0 +1,156 @@
+#include "html/ImagePages.h"
+#include "html/GalleryOutputs.h"
+#include "html/OutputNames.h"
+#include "html/SlideShow.h"
+#include "project/BuildHost.h"
+#include "project/Project.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+namespace {
+
+class RecordingHost : public BuildHost
+{
+public:
+    std::vector<std::tuple<int, int, int, bool>> Progress;
+
+    void ShowProgress(int kind, int current, int total, bool done) override
+    {
+        Progress.emplace_back(kind, current, total, done);
+    }
+    void SetStatus(int, const QString &) override {}
+    bool AskYesNo(const QString &) override { return false; }
+    TOverwriteAnswer AskOverwrite(const QString &) override { return TOverwriteAnswer::No; }
+    void ShowInfo(const QString &) override {}
+    void ShowError(const QString &) override {}
+    bool CancelRequested() override { return false; }
+    void ImagesChanged() override {}
+    void ThumbsChanged() override {}
+};
+
+} // namespace
+
+TEST(ImagePages, FillMediaCodeReplacesMarkersInAnyCase)
+{
+    const struct
+    {
+        const char *code;
+        const char *expected;
+    } cases[] = {
+        {"w=%WIDTH% h=%HEIGHT% mp=%HEIGHTMP% f=%FILENAME%", "w=640 h=480 mp=552 f=clip.mp4"},
+        {"%width%x%Height% %heightmp% %fileName%", "640x480 552 clip.mp4"},
+        {"%WIDTH%%WIDTH%", "640640"},
+        {"100% sure %WIDTHS% %", "100% sure %WIDTHS% %"},
+        {"no markers", "no markers"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FillMediaCode(QString::fromLatin1(c.code), QStringLiteral("640"), QStringLiteral("480"),
+                                QStringLiteral("clip.mp4"))
+                      .toStdString(),
+                  c.expected)
+            << c.code;
+}
+
+TEST(ImagePages, FillMediaCodeLeavesMarkersInsideTheFileName)
+{
+    EXPECT_EQ(FillMediaCode(QStringLiteral("%FILENAME% %WIDTH%"), QStringLiteral("1"), QStringLiteral("2"),
+                            QStringLiteral("%width%.avi")),
+              QStringLiteral("%width%.avi 1"));
+}
+
+TEST(ImagePages, ReportsOneProgressStepPerPageThenDone)
+{
+    QTemporaryDir target;
+    ASSERT_TRUE(target.isValid());
+    TProject project;
+    project.TargetDir = target.path() + u'/';
+    TGalleryOutputs outputs;
+    for (const char *name : {"/p/a.jpg", "/p/b.jpg", "/p/c.jpg"}) {
+        project.FilesList.emplace_back(QString::fromLatin1(name));
+        outputs.ImageWidths << QStringLiteral("10");
+        outputs.ImageHeights << QStringLiteral("10");
+    }
+    project.GetOutputFileNames();
+    outputs.ImagesDir = ImagesDir(project);
+
+    RecordingHost host;
+    BuildImagePages(project, outputs, &host);
+
+    const std::vector<std::tuple<int, int, int, bool>> expected{
+        {3, 1, 3, false}, {3, 2, 3, false}, {3, 3, 3, false}, {3, 0, 3, true}};
+    EXPECT_EQ(host.Progress, expected);
+    EXPECT_TRUE(QFile::exists(target.filePath(QStringLiteral("b.html"))));
+}
+
+TEST(SlideShow, ReplacesImagePagesAndReportsNoProgress)
+{
+    QTemporaryDir target;
+    ASSERT_TRUE(target.isValid());
+    TProject project;
+    project.TargetDir = target.path() + u'/';
+    project.imSlideShow = true;
+    project.IndexFile = QStringLiteral("show");
+    TGalleryOutputs outputs;
+    project.FilesList.emplace_back(QStringLiteral("/p/a.jpg"));
+    outputs.ImageWidths << QStringLiteral("10");
+    outputs.ImageHeights << QStringLiteral("10");
+    project.GetOutputFileNames();
+
+    RecordingHost host;
+    BuildImagePages(project, outputs, &host);
+
+    EXPECT_TRUE(host.Progress.empty());
+    EXPECT_EQ(QDir(target.path()).entryList({QStringLiteral("*.html")}, QDir::Files),
+              QStringList{QStringLiteral("show.html")});
+}
+
+TEST(SlideShow, JavaScriptEscapeKeepsStringsAndScriptClosed)
+{
+    const struct
+    {
+        const char16_t *text;
+        const char *expected;
+    } cases[] = {
+        {u"plain text", "plain text"},
+        {u"say \"hi\"", "say \\\"hi\\\""},
+        {u"it's", "it\\'s"},
+        {u"back\\slash", "back\\\\slash"},
+        {u"one\r\ntwo\nthree", "one\\r\\ntwo\\nthree"},
+        {u"</script><b>", "\\x3C/script>\\x3Cb>"},
+        {u"a\u2028b\u2029c", "a\\u2028b\\u2029c"},
+        {u"caf\u00e9 &amp;", "caf\xe9 &amp;"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(JavaScriptEscape(QString::fromUtf16(c.text)), QString::fromLatin1(c.expected))
+            << QString::fromUtf16(c.text).toStdString();
+}
+
+TEST(SlideShow, TransitionFilterForEveryKind)
+{
+    const struct
+    {
+        int transition;
+        const char *expected;
+    } cases[] = {
+        {0, ""},
+        {1, "blendTrans(Duration=3.0)"},
+        {2, "revealTrans(Duration=3, Transition=0)"},
+        {13, "revealTrans(Duration=3, Transition=11)"},
+        {25, "revealTrans(Duration=3, Transition=23)"},
+        {26, "progid:DXImageTransform.Microsoft.Pixelate(duration=3)"},
+        {27, "progid:DXImageTransform.Microsoft.gradientWipe(duration=3)"},
+        {28, "progid:DXImageTransform.Microsoft.Spiral(duration=3, GridSizeX=200, GridSizeY=200)"},
+        {29, "progid:DXImageTransform.Microsoft.Wheel(duration=3, spokes=10)"},
+        {30, "progid:DXImageTransform.Microsoft.RadialWipe(duration=3)"},
+        {31, "progid:DXImageTransform.Microsoft.Iris(duration=3)"},
+        {32, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TransitionFilter(c.transition, 3).toStdString(), c.expected) << c.transition;
+}
