@@ -72,7 +72,7 @@ VImage RemoveRedEyes(const VImage &in)
     const VImage b = in[2].cast(VIPS_FORMAT_INT);
     // Red at least twice as strong as green and as blue, and not dark.
     const VImage red = (r > 80) & (r > g * 2) & (r > b * 2);
-    const VImage fixed = ((g + b) / 2).bandjoin({g, b}).cast(VIPS_FORMAT_UCHAR);
+    const VImage fixed = VImage::bandjoin({(g + b) / 2, g, b}).cast(VIPS_FORMAT_UCHAR);
     return red.ifthenelse(fixed, in).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
 }
 

@@ -11,10 +11,14 @@ void InitImaging()
     static std::once_flag once;
     std::call_once(once, [] {
         if (VIPS_INIT("lumafold") != 0)
-            throw EError(QStringLiteral("Cannot start the image library: %1").arg(QString::fromUtf8(vips_error_buffer())));
+            throw EError(
+                QStringLiteral("Cannot start the image library: %1").arg(QString::fromUtf8(vips_error_buffer())));
         // Documents and vector files are no photographs; their loaders run
         // large third-party parsers we do not want near user files.
         vips_operation_block_set("VipsForeignLoadPdf", TRUE);
         vips_operation_block_set("VipsForeignLoadSvg", TRUE);
+        // Every job reads its files once; a cache of finished operations
+        // would only hold memory and could hand back a file that changed.
+        vips_cache_set_max(0);
     });
 }

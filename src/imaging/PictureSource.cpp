@@ -148,7 +148,7 @@ vips::VImage TPictureSource::ToRgb(vips::VImage image, const std::vector<double>
     if (image.bands() > 3)
         image = image.extract_band(0, vips::VImage::option()->set("n", 3));
     else if (image.bands() < 3)
-        image = image.bandjoin({image, image}).extract_band(0, vips::VImage::option()->set("n", 3));
+        image = vips::VImage::bandjoin({image, image, image}).extract_band(0, vips::VImage::option()->set("n", 3));
     if (image.format() != VIPS_FORMAT_UCHAR)
         image = image.cast(VIPS_FORMAT_UCHAR);
     if (!fProfileValid)
