@@ -176,8 +176,9 @@ vips::VImage ReadFrameAt(const QString &fileName, TOpenMovie &movie, std::int64_
         Fail(fileName, AvError(rc));
 
     const std::int64_t start = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
-    const std::int64_t target = start + av_rescale_q(std::max<std::int64_t>(position, 0),
-                                                     AVRational{1, int(MovieUnitsPerSecond)}, st->time_base);
+    const std::int64_t target =
+        start + av_rescale_q_rnd(std::max<std::int64_t>(position, 0), AVRational{1, int(MovieUnitsPerSecond)},
+                                 st->time_base, AV_ROUND_DOWN);
     // Land on the key frame at or before the target; decode forward from it.
     if (position > 0 && av_seek_frame(fmt, movie.Stream, target, AVSEEK_FLAG_BACKWARD) >= 0)
         avcodec_flush_buffers(codec.get());
