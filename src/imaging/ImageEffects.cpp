@@ -5,7 +5,7 @@
 
 using vips::VImage;
 
-VImage SolidImage(int width, int height, const std::vector<double> &colour)
+VImage SolidColourImage(int width, int height, const std::vector<double> &colour)
 {
     VImage black = VImage::black(std::max(1, width), std::max(1, height), VImage::option()->set("bands", 3));
     return (black + colour)

@@ -7,7 +7,7 @@
 // sRGB picture with three bands.
 
 // A width x height picture of one colour (R, G, B).
-vips::VImage SolidImage(int width, int height, const std::vector<double> &colour);
+vips::VImage SolidColourImage(int width, int height, const std::vector<double> &colour);
 
 // Turns the picture by degrees, counter-clockwise for positive values.
 // Quarter turns are exact; any other angle turns without antialiasing onto

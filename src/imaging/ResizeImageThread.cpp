@@ -2,9 +2,11 @@
 
 #include "html/Utils.h"
 #include "imaging/ImageEffects.h"
+#include "imaging/ImageFrame.h"
 #include "imaging/MovieFrame.h"
 #include "imaging/PictureSource.h"
 #include "imaging/ResampleKernels.h"
+#include "imaging/Watermark.h"
 #include "project/Errors.h"
 
 #include <QDir>
@@ -167,7 +169,7 @@ VImage TResizeImageThread::LoadMediaFrame()
     VImage image = ReadMovieFrame(movie, entry.SecondSettings, entry.Second);
     // A movie that opens but yields no frame shows the page colour.
     if (image.is_null())
-        image = SolidImage(p.ImageWidth, p.ImageHeight, fBackColor);
+        image = SolidColourImage(p.ImageWidth, p.ImageHeight, fBackColor);
 
     const bool thumb = fParams.IsThumb;
     if (entry.Rotate % 360 != 0 || entry.FlipHorz || entry.FlipVert) {
@@ -213,16 +215,12 @@ VImage TResizeImageThread::OutputImageSteps(VImage image)
 
 VImage TResizeImageThread::ApplyWatermark(const VImage &image)
 {
-    // The watermark step is drawn by DrawWatermark (Watermark.h) once that
-    // unit is part of the build; until then the picture passes unchanged.
-    return image;
+    return DrawWatermark(image, *fParams.Project);
 }
 
 VImage TResizeImageThread::ApplyImageFrame(const VImage &image)
 {
-    // The frame mask is laid by ApplyImageFrame (ImageFrame.h) once that unit
-    // is part of the build; until then the picture passes unchanged.
-    return image;
+    return ::ApplyImageFrame(image, *fParams.Project);
 }
 
 void TResizeImageThread::SaveJpeg(const VImage &image)

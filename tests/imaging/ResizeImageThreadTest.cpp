@@ -264,6 +264,49 @@ TEST_F(ResizeImageThreadTest, TransparencyIsLaidOverTheBackColour)
     EXPECT_TRUE(Near(ColourAt(Load(Dest()), 300, 300), Blue));
 }
 
+TEST_F(ResizeImageThreadTest, WatermarkAndFrameFollowTheJobKind)
+{
+    Save(Solid(400, 300, Blue), Source(QStringLiteral("in.png")));
+    Save(Solid(40, 30, Red), Source(QStringLiteral("mark.png")));
+    fProject->ResizeImages = false;
+    fProject->AddWatermark = true;
+    fProject->WMType = 1;
+    fProject->WMImageFile = Source(QStringLiteral("mark.png"));
+    fProject->ThumbWidth = 400;
+    fProject->ThumbHeight = 300;
+    auto hasRed = [this](const QString &name) { return Load(Dest(name))[0].max() > 200; };
+
+    ASSERT_TRUE(RunJob(Source(QStringLiteral("in.png")), Dest(QStringLiteral("i.jpg")), fProject).Succeeded);
+    EXPECT_TRUE(hasRed(QStringLiteral("i.jpg")));
+    ASSERT_TRUE(
+        RunJob(Source(QStringLiteral("in.png")), Dest(QStringLiteral("p.jpg")), fProject, false, TFileInfo(), true)
+            .Succeeded);
+    EXPECT_FALSE(hasRed(QStringLiteral("p.jpg")));
+    ASSERT_TRUE(RunJob(Source(QStringLiteral("in.png")), Dest(QStringLiteral("t.jpg")), fProject, true).Succeeded);
+    EXPECT_FALSE(hasRed(QStringLiteral("t.jpg")));
+
+    // The shipped mask covers the corners with the page colour.
+    fProject->AddWatermark = false;
+    fProject->ImageFrameFile = QStringLiteral("mask.jpg");
+    fProject->BackColor = QStringLiteral("#00FF00");
+    fProject->imImageFrames = true;
+    ASSERT_TRUE(RunJob(Source(QStringLiteral("in.png")), Dest(QStringLiteral("f.jpg")), fProject).Succeeded);
+    EXPECT_TRUE(Near(ColourAt(Load(Dest(QStringLiteral("f.jpg"))), 2, 2), Green));
+    EXPECT_TRUE(Near(ColourAt(Load(Dest(QStringLiteral("f.jpg"))), 200, 150), Blue));
+    ASSERT_TRUE(RunJob(Source(QStringLiteral("in.png")), Dest(QStringLiteral("t1.jpg")), fProject, true).Succeeded);
+    EXPECT_TRUE(Near(ColourAt(Load(Dest(QStringLiteral("t1.jpg"))), 2, 2), Blue));
+    fProject->thImageFrames = true;
+    ASSERT_TRUE(RunJob(Source(QStringLiteral("in.png")), Dest(QStringLiteral("t2.jpg")), fProject, true).Succeeded);
+    EXPECT_TRUE(Near(ColourAt(Load(Dest(QStringLiteral("t2.jpg"))), 2, 2), Green));
+
+    // A watermark picture that is gone draws nothing and breaks nothing.
+    fProject->imImageFrames = false;
+    fProject->AddWatermark = true;
+    fProject->WMImageFile = Source(QStringLiteral("gone.png"));
+    ASSERT_TRUE(RunJob(Source(QStringLiteral("in.png")), Dest(QStringLiteral("g.jpg")), fProject).Succeeded);
+    EXPECT_FALSE(hasRed(QStringLiteral("g.jpg")));
+}
+
 // A small real picture whose header is rewritten to claim 20000 x 20000.
 QByteArray HeaderBomb(const QString &kind)
 {

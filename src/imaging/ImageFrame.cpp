@@ -1,0 +1,99 @@
+#include "imaging/ImageFrame.h"
+
+#include "html/Utils.h"
+#include "project/DataDir.h"
+#include "project/Project.h"
+
+#include <QFileInfo>
+
+using vips::VImage;
+
+namespace {
+
+// Turns the mask counter-clockwise by the given degrees, as the photo
+// rotation does, with no antialiasing: masks are compared pixel by pixel
+// (the black corner), so no new grey may appear.
+VImage Rotated(const VImage &mask, int degrees)
+{
+    const int turn = ((degrees % 360) + 360) % 360;
+    switch (turn) {
+    case 0:
+        return mask;
+    case 90:
+        return mask.rot(VIPS_ANGLE_D270);
+    case 180:
+        return mask.rot(VIPS_ANGLE_D180);
+    case 270:
+        return mask.rot(VIPS_ANGLE_D90);
+    default:
+        // The corners a free angle uncovers are covered by the background.
+        return mask.similarity(VImage::option()
+                                   ->set("angle", double(-turn))
+                                   ->set("interpolate", vips::VInterpolate::new_from_name("nearest"))
+                                   ->set("background", std::vector<double>(mask.bands(), 255.0)));
+    }
+}
+
+VImage ToRgb8(VImage image)
+{
+    if (image.has_alpha())
+        image = image.extract_band(0, VImage::option()->set("n", image.bands() - 1));
+    const VipsInterpretation source = vips_image_guess_interpretation(image.get_image());
+    if (source != VIPS_INTERPRETATION_sRGB)
+        image = image.colourspace(VIPS_INTERPRETATION_sRGB, VImage::option()->set("source_space", source));
+    if (image.bands() > 3)
+        image = image.extract_band(0, VImage::option()->set("n", 3));
+    if (image.format() != VIPS_FORMAT_UCHAR)
+        image = image.cast(VIPS_FORMAT_UCHAR);
+    return image;
+}
+
+} // namespace
+
+std::optional<VImage> PrepareMask(const QString &maskPath, bool rotate, int degrees, bool invert, int width, int height)
+{
+    if (!QFileInfo(maskPath).isFile())
+        return std::nullopt;
+    VImage mask = ToRgb8(VImage::new_from_file(maskPath.toUtf8().constData()));
+    if (rotate)
+        mask = Rotated(mask, degrees);
+    if (mask.width() != width || mask.height() != height) {
+        mask = mask.resize(
+            double(width) / mask.width(),
+            VImage::option()->set("vscale", double(height) / mask.height())->set("kernel", VIPS_KERNEL_LINEAR));
+        // The library rounds the scaled size; make it exact whatever happens.
+        if (mask.width() != width || mask.height() != height)
+            mask = mask.embed(0, 0, width, height, VImage::option()->set("extend", VIPS_EXTEND_COPY));
+    }
+    // Only the red channel is used, but the black-corner test looks at all three.
+    bool negate = invert;
+    if (!invert) {
+        const std::vector<double> corner = mask.getpoint(0, 0);
+        negate = corner[0] == 0 && corner[1] == 0 && corner[2] == 0;
+    }
+    VImage red = mask[0];
+    if (negate)
+        red = red.invert();
+    return red.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W));
+}
+
+std::optional<VImage> PrepareMask(const TProject &project, int width, int height)
+{
+    return PrepareMask(MasksDir() + project.ImageFrameFile, project.imRotateMask, project.imRotateMaskDeg,
+                       project.imNegativeMask, width, height);
+}
+
+VImage LayMask(const VImage &picture, const VImage &mask, const QString &htmlColor)
+{
+    const TColor colour = HtmlToColor(htmlColor);
+    return mask.ifthenelse(std::vector<double>{double(RedOf(colour)), double(GreenOf(colour)), double(BlueOf(colour))},
+                           picture, VImage::option()->set("blend", true));
+}
+
+VImage ApplyImageFrame(const VImage &picture, const TProject &project)
+{
+    const std::optional<VImage> mask = PrepareMask(project, picture.width(), picture.height());
+    if (!mask)
+        return picture;
+    return LayMask(picture, *mask, project.BackColor);
+}

@@ -1,0 +1,253 @@
+#include "imaging/Watermark.h"
+
+#include "html/Utils.h"
+#include "imaging/WatermarkText.h"
+#include "project/Project.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+
+using vips::VImage;
+
+namespace {
+
+// A watermark layer over the whole picture: colour (three float bands) and
+// coverage (one float band, 0 to 1).
+struct TLayer
+{
+    VImage Colour;
+    VImage Alpha;
+};
+
+std::vector<double> Rgb(TColor c)
+{
+    return {double(RedOf(c)), double(GreenOf(c)), double(BlueOf(c))};
+}
+
+TColor Inverted(TColor c)
+{
+    return ~c & 0xFFFFFF;
+}
+
+VImage Solid(int width, int height, const std::vector<double> &values)
+{
+    return VImage::black(width, height, VImage::option()->set("bands", int(values.size()))) + values;
+}
+
+TLayer Plain(int width, int height, TColor colour, const VImage &alpha)
+{
+    return {Solid(width, height, Rgb(colour)), alpha};
+}
+
+// Porter-Duff "over"; where both are empty the colour is 0 (the library
+// divides by zero to zero).
+TLayer Over(const TLayer &src, const TLayer &dst)
+{
+    const VImage rest = dst.Alpha * (1.0 - src.Alpha);
+    const VImage alpha = src.Alpha + rest;
+    return {(src.Colour * src.Alpha + dst.Colour * rest) / alpha, alpha};
+}
+
+// 8-bit sRGB with three bands, or four when the picture has an alpha channel.
+VImage ToRgb8(VImage image)
+{
+    const VipsInterpretation source = vips_image_guess_interpretation(image.get_image());
+    if (source != VIPS_INTERPRETATION_sRGB)
+        image = image.colourspace(VIPS_INTERPRETATION_sRGB, VImage::option()->set("source_space", source));
+    const bool alpha = image.has_alpha();
+    if (image.bands() > (alpha ? 4 : 3))
+        image = alpha ? image.extract_band(0, VImage::option()->set("n", 3)).bandjoin(image[image.bands() - 1])
+                      : image.extract_band(0, VImage::option()->set("n", 3));
+    if (image.format() != VIPS_FORMAT_UCHAR)
+        image = image.cast(VIPS_FORMAT_UCHAR);
+    return image;
+}
+
+// The watermark picture, fully decoded so that a damaged file fails here;
+// nothing when it is missing or cannot be read.
+std::optional<VImage> LoadWatermarkPicture(const QString &fileName)
+{
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+        return std::nullopt;
+    try {
+        return ToRgb8(VImage::new_from_file(fileName.toUtf8().constData())).copy_memory();
+    } catch (const vips::VError &) {
+        return std::nullopt;
+    }
+}
+
+int Half(int value)
+{
+    return value / 2; // rounds toward zero, also for negative values
+}
+
+// R(n) of the placement rule: 0 to n - 1; a range that is empty keeps the
+// watermark inside the picture where it fits, else at the near edge.
+int RandomAlong(int offset, int room, int size, int extent)
+{
+    if (room > 0)
+        return offset + int(QRandomGenerator::global()->bounded(room));
+    return std::max(0, std::min(offset, extent - size));
+}
+
+// The soft shadow of the layer's opaque shape: alpha of 128 or more casts
+// a black shadow, moved by the offsets and blurred over the radius (a
+// Gaussian of half the radius, which fades out well within twice the
+// radius). The layer keeps its size.
+TLayer WithShadow(const TLayer &layer, int radius, int dx, int dy)
+{
+    const int width = layer.Alpha.width();
+    const int height = layer.Alpha.height();
+    VImage shape = (layer.Alpha >= 128 / 255.0).embed(dx, dy, width, height);
+    if (radius > 0)
+        shape = shape.gaussblur(radius / 2.0);
+    return Over(layer, {Solid(width, height, {0, 0, 0}), shape / 255.0});
+}
+
+} // namespace
+
+int WatermarkOpacity(int level)
+{
+    // 255 - level * 2.55 in hundredths, so that halves are exact.
+    const int hundredths = 25500 - 255 * level;
+    int opacity = hundredths / 100;
+    const int rest = hundredths % 100;
+    if (rest > 50 || (rest == 50 && opacity % 2 != 0))
+        ++opacity;
+    else if (rest < -50 || (rest == -50 && opacity % 2 != 0))
+        --opacity;
+    return std::clamp(opacity, 0, 255);
+}
+
+TWatermarkPlace WatermarkPlace(const TProject &project, int width, int height, int tw, int th)
+{
+    const int ox = project.WMOffsetX;
+    const int oy = project.WMOffsetY;
+    if (project.WMRandomPos)
+        return {RandomAlong(ox, width - tw - ox, tw, width), RandomAlong(oy, height - th - oy, th, height)};
+
+    const int left = ox;
+    const int centre = Half(width - tw);
+    const int right = width - tw - ox;
+    const int top = oy;
+    const int middle = Half(height - th);
+    const int bottom = height - th - oy;
+    switch (project.WMPosition) {
+    case tpBottomLeft:
+        return {left, bottom};
+    case tpBottom:
+        return {centre, bottom};
+    case tpBottomRight:
+        return {right, bottom};
+    case tpLeft:
+        return {left, middle};
+    case tpMiddle:
+        return {centre, middle};
+    case tpRight:
+        return {right, middle};
+    case tpTopLeft:
+        return {left, top};
+    case tpTop:
+        return {centre, top};
+    case tpTopRight:
+        return {right, top};
+    }
+    return {left, top};
+}
+
+VImage DrawWatermark(const VImage &picture, const TProject &project)
+{
+    // The job hands over 8-bit RGB; anything else is brought to it first.
+    VImage base = picture;
+    if (base.bands() != 3 || base.format() != VIPS_FORMAT_UCHAR) {
+        base = ToRgb8(base);
+        if (base.has_alpha())
+            base = base.flatten(VImage::option()->set("background", 255.0));
+    }
+    const int width = base.width();
+    const int height = base.height();
+    const bool layered = project.WMAddDropShadow || project.WMTransparent;
+    const bool isText = project.WMType == 0;
+    const TColor textColour = HtmlToColor(project.WMFontColor);
+    const TColor backColour = HtmlToColor(project.WMBackColor);
+
+    // Measure: the text's line box, or the picture at its own size. A picture
+    // that cannot be read measures 0 x 0 and so leaves no trace.
+    TWatermarkText text;
+    std::optional<VImage> image;
+    int tw = 0;
+    int th = 0;
+    if (isText) {
+        const TFontStyles style = StyleCodeToSet(project.WMFontStyle);
+        text = LayoutWatermarkText(project.WMText, {project.WMFontName, project.WMFontSize, style.Bold, style.Italic,
+                                                    style.Underline, style.StrikeOut});
+        tw = text.Width;
+        th = text.Height;
+    } else if ((image = LoadWatermarkPicture(project.WMImageFile))) {
+        tw = image->width();
+        th = image->height();
+    }
+    const TWatermarkPlace at = WatermarkPlace(project, width, height, tw, th);
+
+    // The key colour: in layered mode every layer pixel of exactly this
+    // colour becomes transparent. Layers start out white, so a picture with
+    // a transparent background loses its white.
+    TColor key = Inverted(textColour);
+    if (project.WMTransparentBack)
+        key = isText ? backColour : 0xFFFFFF;
+    auto visible = [&](TColor c) { return !layered || c != key; };
+
+    // Only the part of the picture the watermark and its shadow can reach is
+    // worked on; the rest is passed through untouched.
+    const int blur = project.DropShadowSize > 0 ? project.DropShadowSize * 2 + 2 : 0;
+    int left = at.X, top = at.Y, right = at.X + tw, bottom = at.Y + th;
+    if (layered && project.WMAddDropShadow) {
+        left = std::min(left, left + project.DropShadowX) - blur;
+        top = std::min(top, top + project.DropShadowY) - blur;
+        right = std::max(right, right + project.DropShadowX) + blur;
+        bottom = std::max(bottom, bottom + project.DropShadowY) + blur;
+    }
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, width);
+    bottom = std::min(bottom, height);
+    if (tw <= 0 || th <= 0 || right <= left || bottom <= top)
+        return base;
+    const int w = right - left;
+    const int h = bottom - top;
+    const int x = at.X - left;
+    const int y = at.Y - top;
+
+    TLayer layer = Plain(w, h, 0, VImage::black(w, h).cast(VIPS_FORMAT_FLOAT));
+    bool drawn = false;
+    if (!project.WMTransparentBack && visible(backColour)) {
+        layer = Plain(w, h, backColour, (VImage::black(tw, th) + 1.0).embed(x, y, w, h));
+        drawn = true;
+    }
+
+    if (isText && text.Ink && visible(textColour)) {
+        const VImage coverage = (*text.Ink / 255.0).embed(x + text.InkX, y + text.InkY, w, h);
+        layer = Over(Plain(w, h, textColour, coverage), layer);
+        drawn = true;
+    } else if (image) {
+        VImage colour = image->extract_band(0, VImage::option()->set("n", 3));
+        VImage alpha = image->bands() == 4 ? (*image)[3] / 255.0 : VImage::black(tw, th) + 1.0;
+        if (layered)
+            alpha = alpha * ((colour != Rgb(key)).bandor() / 255.0);
+        layer = Over({colour.embed(x, y, w, h), alpha.embed(x, y, w, h)}, layer);
+        drawn = true;
+    }
+    if (!drawn)
+        return base;
+
+    if (layered && project.WMAddDropShadow)
+        layer = WithShadow(layer, project.DropShadowSize, project.DropShadowX, project.DropShadowY);
+    if (layered && project.WMTransparent && project.WMTransparentLevel > 0)
+        layer.Alpha = layer.Alpha * (WatermarkOpacity(project.WMTransparentLevel) / 255.0);
+
+    const VImage under = base.crop(left, top, w, h);
+    const VImage merged = (layer.Colour * layer.Alpha + under * (1.0 - layer.Alpha) + 0.5).cast(VIPS_FORMAT_UCHAR);
+    return base.insert(merged, left, top).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
