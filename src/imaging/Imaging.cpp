@@ -17,5 +17,8 @@ void InitImaging()
         // large third-party parsers we do not want near user files.
         vips_operation_block_set("VipsForeignLoadPdf", TRUE);
         vips_operation_block_set("VipsForeignLoadSvg", TRUE);
+        // Every job reads its files once; a cache of finished operations
+        // would only hold memory and could hand back a file that changed.
+        vips_cache_set_max(0);
     });
 }

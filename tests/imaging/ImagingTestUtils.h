@@ -1,5 +1,17 @@
 #pragma once
 
+#include "imaging/ResizeImageThread.h"
+#include "project/Project.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <array>
+#include <functional>
+#include <vips/vips8>
+
 #include <vips/vips8>
 
 #include <QString>
@@ -41,3 +53,114 @@ inline void SaveImage(const vips::VImage &image, const QString &fileName)
 {
     image.write_to_file(fileName.toUtf8().constData());
 }
+
+// Helpers shared by the imaging tests: pictures made with the image library,
+// read back and sampled by colour, and one-call image jobs.
+namespace ImagingTest {
+
+using TRgb = std::array<double, 3>;
+
+inline const TRgb Red{255, 0, 0};
+inline const TRgb Green{0, 255, 0};
+inline const TRgb Blue{0, 0, 255};
+inline const TRgb White{255, 255, 255};
+
+inline QByteArray Path(const QString &fileName)
+{
+    return QFile::encodeName(fileName);
+}
+
+inline vips::VImage Solid(int width, int height, const TRgb &colour)
+{
+    vips::VImage black = vips::VImage::black(width, height, vips::VImage::option()->set("bands", 3));
+    return (black + std::vector<double>(colour.begin(), colour.end()))
+        .cast(VIPS_FORMAT_UCHAR)
+        .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
+
+// Top left red, top right green, bottom left blue, bottom right white.
+inline vips::VImage Quadrants(int width, int height)
+{
+    const int hw = width / 2, hh = height / 2;
+    return Solid(width, height, White)
+        .insert(Solid(hw, hh, Red), 0, 0)
+        .insert(Solid(width - hw, hh, Green), hw, 0)
+        .insert(Solid(hw, height - hh, Blue), 0, hh);
+}
+
+// A smooth, photograph-like picture with a little noise.
+inline vips::VImage Photo(int width, int height)
+{
+    vips::VImage x = vips::VImage::xyz(width, height);
+    vips::VImage r = (x[0] * (255.0 / width));
+    vips::VImage g = (x[1] * (255.0 / height));
+    vips::VImage b = ((x[0] + x[1]) * (127.0 / (width + height))) + 60;
+    vips::VImage noise = vips::VImage::gaussnoise(width, height, vips::VImage::option()->set("sigma", 12.0));
+    return (vips::VImage::bandjoin({r, g, b}) + noise)
+        .cast(VIPS_FORMAT_UCHAR)
+        .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
+
+inline void Save(const vips::VImage &image, const QString &fileName, vips::VOption *options = nullptr)
+{
+    image.write_to_file(Path(fileName).constData(), options);
+}
+
+inline vips::VImage Load(const QString &fileName)
+{
+    return vips::VImage::new_from_file(Path(fileName).constData(),
+                                       vips::VImage::option()->set("access", VIPS_ACCESS_RANDOM));
+}
+
+// Mean colour of the 5 x 5 block around (x, y).
+inline TRgb ColourAt(const vips::VImage &image, int x, int y)
+{
+    const vips::VImage block = image.crop(std::max(0, x - 2), std::max(0, y - 2), 5, 5);
+    TRgb result{};
+    for (int b = 0; b < 3; ++b)
+        result[std::size_t(b)] = block[b].avg();
+    return result;
+}
+
+inline bool Near(const TRgb &a, const TRgb &b, double tolerance = 40)
+{
+    for (std::size_t i = 0; i < 3; ++i)
+        if (std::abs(a[i] - b[i]) > tolerance)
+            return false;
+    return true;
+}
+
+inline std::shared_ptr<TProject> DefaultSettings()
+{
+    auto project = std::make_shared<TProject>();
+    project->DropShadow = false;
+    project->ResizeImages = true;
+    return project;
+}
+
+struct TJobResult
+{
+    bool Succeeded = false;
+    QString ErrorText;
+    int Width = 0;
+    int Height = 0;
+};
+
+inline TJobResult RunJob(const QString &source, const QString &dest, const std::shared_ptr<TProject> &project,
+                         bool isThumb = false, TFileInfo entry = TFileInfo(), bool preview = false)
+{
+    TResizeImageParams params;
+    params.Preview = preview;
+    params.SourceFile = source;
+    params.DestFile = dest;
+    params.IsThumb = isThumb;
+    if (entry.FileName.isEmpty())
+        entry.FileName = source;
+    params.FileInfo = entry;
+    params.Project = project;
+    TResizeImageThread job(params);
+    job.Run();
+    return {job.Succeeded(), job.ErrorText(), job.OutputWidth(), job.OutputHeight()};
+}
+
+} // namespace ImagingTest

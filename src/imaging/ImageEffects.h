@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+#include <vips/vips8>
+
+// Pixel steps of the image job. Every function takes and returns an 8-bit
+// sRGB picture with three bands.
+
+// A width x height picture of one colour (R, G, B).
+vips::VImage SolidColourImage(int width, int height, const std::vector<double> &colour);
+
+// Turns the picture by degrees, counter-clockwise for positive values.
+// Quarter turns are exact; any other angle turns without antialiasing onto
+// a canvas that holds the whole turned picture, the corners filled with
+// background.
+vips::VImage RotateImage(const vips::VImage &in, int degrees, const std::vector<double> &background);
+
+// Turns a picture stored with the given Exif orientation (1..8) upright.
+vips::VImage OrientImage(const vips::VImage &in, int orientation);
+
+// Whether a turn of that many degrees exchanges width and height.
+bool SwapsSides(int degrees);
+bool OrientationSwapsSides(int orientation);
+
+// Takes the red out of pixels that are strongly and plainly red, as a
+// flash makes pupils: red well above both green and blue and bright enough.
+// Such pixels get red brought down to the mean of green and blue; every
+// other pixel stays as it is.
+vips::VImage RemoveRedEyes(const vips::VImage &in);
+
+// Lays a soft shadow of the picture's rectangle behind it: the shadow is
+// offset by (offsetX, offsetY), blurred over radius pixels and drawn in
+// shadow colour on background. The canvas grows to hold picture and shadow.
+vips::VImage AddSoftShadow(const vips::VImage &in, int radius, int offsetX, int offsetY,
+                           const std::vector<double> &shadow, const std::vector<double> &background);

@@ -1,0 +1,238 @@
+#include "imaging/JpegWriter.h"
+
+#include "project/Errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace {
+
+const char ExifHeader[] = "Exif\0\0";
+const char XmpHeader[] = "http://ns.adobe.com/xap/1.0/";
+// A marker segment holds at most 65533 bytes after its length field.
+constexpr std::size_t MaxMarkerData = 65533;
+
+struct TErrorManager
+{
+    jpeg_error_mgr Public;
+    std::jmp_buf Jump;
+    char Message[JMSG_LENGTH_MAX];
+};
+
+void ErrorExit(j_common_ptr cinfo)
+{
+    auto *err = reinterpret_cast<TErrorManager *>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->Message);
+    std::longjmp(err->Jump, 1);
+}
+
+void SilentMessage(j_common_ptr) {}
+
+// Everything the encoder touches lives here, so nothing on the stack of the
+// function that calls setjmp changes between setjmp and a longjmp.
+struct TEncodeJob
+{
+    jpeg_compress_struct Info;
+    TErrorManager Error;
+    const TRgbPixels *Pixels;
+    const TJpegSettings *Settings;
+    const TJpegMetadata *Metadata;
+    unsigned char *Output;
+    unsigned long OutputSize;
+};
+
+void WriteMarkers(TEncodeJob *job)
+{
+    j_compress_ptr cinfo = &job->Info;
+    const TJpegMetadata &meta = *job->Metadata;
+    if (!meta.Exif.isEmpty()) {
+        const bool hasHeader = meta.Exif.startsWith(QByteArray(ExifHeader, 6));
+        QByteArray exif = hasHeader ? meta.Exif : QByteArray(ExifHeader, 6) + meta.Exif;
+        if (std::size_t(exif.size()) <= MaxMarkerData)
+            jpeg_write_marker(cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(exif.constData()),
+                              unsigned(exif.size()));
+    }
+    if (!meta.Xmp.isEmpty()) {
+        QByteArray xmp = QByteArray(XmpHeader, sizeof(XmpHeader)) + meta.Xmp;
+        if (std::size_t(xmp.size()) <= MaxMarkerData)
+            jpeg_write_marker(cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(xmp.constData()),
+                              unsigned(xmp.size()));
+    }
+    if (!meta.Iptc.isEmpty() && std::size_t(meta.Iptc.size()) <= MaxMarkerData)
+        jpeg_write_marker(cinfo, JPEG_APP0 + 13, reinterpret_cast<const JOCTET *>(meta.Iptc.constData()),
+                          unsigned(meta.Iptc.size()));
+    if (!meta.Icc.isEmpty())
+        jpeg_write_icc_profile(cinfo, reinterpret_cast<const JOCTET *>(meta.Icc.constData()),
+                               unsigned(meta.Icc.size()));
+}
+
+bool RunEncoder(TEncodeJob *job)
+{
+    j_compress_ptr cinfo = &job->Info;
+    cinfo->err = jpeg_std_error(&job->Error.Public);
+    job->Error.Public.error_exit = ErrorExit;
+    job->Error.Public.output_message = SilentMessage;
+    if (setjmp(job->Error.Jump)) {
+        jpeg_destroy_compress(cinfo);
+        return false;
+    }
+    jpeg_create_compress(cinfo);
+    jpeg_mem_dest(cinfo, &job->Output, &job->OutputSize);
+
+    const TRgbPixels &px = *job->Pixels;
+    const TJpegSettings &s = *job->Settings;
+    cinfo->image_width = JDIMENSION(px.Width);
+    cinfo->image_height = JDIMENSION(px.Height);
+    cinfo->input_components = 3;
+    cinfo->in_color_space = JCS_RGB;
+    jpeg_set_defaults(cinfo);
+    jpeg_set_colorspace(cinfo, JCS_YCbCr);
+    jpeg_set_quality(cinfo, s.Quality, TRUE);
+    cinfo->optimize_coding = s.OptimizeCoding ? TRUE : FALSE;
+    cinfo->smoothing_factor = s.Smoothing;
+    // Fine detail in colour survives at high qualities, as users expect.
+    const int chroma = s.Quality >= 90 ? 1 : 2;
+    cinfo->comp_info[0].h_samp_factor = chroma;
+    cinfo->comp_info[0].v_samp_factor = chroma;
+    if (s.Progressive)
+        jpeg_simple_progression(cinfo);
+
+    jpeg_start_compress(cinfo, TRUE);
+    WriteMarkers(job);
+    while (cinfo->next_scanline < cinfo->image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(px.Data + std::size_t(cinfo->next_scanline) * px.Stride);
+        jpeg_write_scanlines(cinfo, &row, 1);
+    }
+    jpeg_finish_compress(cinfo);
+    jpeg_destroy_compress(cinfo);
+    return true;
+}
+
+} // namespace
+
+QByteArray EncodeJpeg(const TRgbPixels &pixels, const TJpegSettings &settings, const TJpegMetadata &metadata)
+{
+    if (!pixels.Data || pixels.Width <= 0 || pixels.Height <= 0)
+        throw EError(QStringLiteral("the picture is empty"));
+    TJpegSettings s = settings;
+    s.Quality = std::clamp(s.Quality, 1, 100);
+    s.Smoothing = std::clamp(s.Smoothing, 0, 100);
+
+    auto *job = new TEncodeJob{};
+    job->Pixels = &pixels;
+    job->Settings = &s;
+    job->Metadata = &metadata;
+    const bool ok = RunEncoder(job);
+    QByteArray result;
+    QString message;
+    if (ok)
+        result = QByteArray(reinterpret_cast<const char *>(job->Output), qsizetype(job->OutputSize));
+    else
+        message = QString::fromLocal8Bit(job->Error.Message);
+    std::free(job->Output);
+    delete job;
+    if (!ok)
+        throw EError(QStringLiteral("JPEG encoding failed: ") + message);
+    return result;
+}
+
+QByteArray EncodeJpegWithinLimit(const TRgbPixels &pixels, TJpegSettings &settings, const TJpegMetadata &metadata,
+                                 std::int64_t limit)
+{
+    QByteArray data = EncodeJpeg(pixels, settings, metadata);
+    if (limit <= 0)
+        return data;
+    while (data.size() > limit) {
+        if (settings.Smoothing < 95)
+            settings.Smoothing += 5;
+        if (settings.Quality > 10)
+            settings.Quality -= 5;
+        data = EncodeJpeg(pixels, settings, metadata);
+        if (settings.Smoothing >= 95 && settings.Quality <= 10)
+            break;
+    }
+    return data;
+}
+
+void WriteFileReplacing(const QString &fileName, const QByteArray &data)
+{
+    QSaveFile file(fileName);
+    // Never fall back to writing the target in place.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EFileError(QStringLiteral("Cannot write ") + QDir::toNativeSeparators(fileName) + QStringLiteral(": ") +
+                         file.errorString());
+    if (file.write(data) != data.size() || !file.commit())
+        throw EFileError(QStringLiteral("Cannot write ") + QDir::toNativeSeparators(fileName) + QStringLiteral(": ") +
+                         file.errorString());
+    // The new file is ours to change later, whatever the old one allowed.
+    QFile written(fileName);
+    written.setPermissions(written.permissions() | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+}
+
+namespace {
+
+std::uint32_t Read16(const unsigned char *p, bool little)
+{
+    return little ? std::uint32_t(p[0] | (p[1] << 8)) : std::uint32_t((p[0] << 8) | p[1]);
+}
+
+std::uint32_t Read32(const unsigned char *p, bool little)
+{
+    return little ? std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+                        (std::uint32_t(p[3]) << 24)
+                  : (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+                        std::uint32_t(p[3]);
+}
+
+} // namespace
+
+bool SetExifOrientation(QByteArray &exif, int orientation)
+{
+    const qsizetype base = exif.startsWith(QByteArray(ExifHeader, 6)) ? 6 : 0;
+    auto *data = reinterpret_cast<unsigned char *>(exif.data()) + base;
+    const std::size_t size = std::size_t(exif.size() - base);
+    if (size < 8)
+        return false;
+    bool little;
+    if (data[0] == 'I' && data[1] == 'I')
+        little = true;
+    else if (data[0] == 'M' && data[1] == 'M')
+        little = false;
+    else
+        return false;
+    const std::uint32_t ifd = Read32(data + 4, little);
+    if (ifd + 2 > size)
+        return false;
+    const std::uint32_t count = Read16(data + ifd, little);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::size_t entry = ifd + 2 + std::size_t(i) * 12;
+        if (entry + 12 > size)
+            return false;
+        // Tag 0x0112, type SHORT, one value stored in the entry itself.
+        if (Read16(data + entry, little) == 0x0112 && Read16(data + entry + 2, little) == 3) {
+            unsigned char *value = data + entry + 8;
+            if (little) {
+                value[0] = static_cast<unsigned char>(orientation & 0xFF);
+                value[1] = static_cast<unsigned char>(orientation >> 8);
+            } else {
+                value[0] = static_cast<unsigned char>(orientation >> 8);
+                value[1] = static_cast<unsigned char>(orientation & 0xFF);
+            }
+            return true;
+        }
+    }
+    return false;
+}

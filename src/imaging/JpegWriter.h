@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+// Metadata blocks written back into a JPEG, each as its loader gave it:
+// Exif with or without its "Exif\0\0" header, the bare XMP packet, the
+// Photoshop APP13 block holding IPTC, and an ICC profile of any size.
+struct TJpegMetadata
+{
+    QByteArray Exif;
+    QByteArray Xmp;
+    QByteArray Iptc;
+    QByteArray Icc;
+
+    bool IsEmpty() const { return Exif.isEmpty() && Xmp.isEmpty() && Iptc.isEmpty() && Icc.isEmpty(); }
+    void Clear() { *this = TJpegMetadata(); }
+};
+
+struct TJpegSettings
+{
+    int Quality = 75;  // 1..100
+    int Smoothing = 0; // 0..100, the encoder's smoothing factor
+    bool OptimizeCoding = true;
+    bool Progressive = false;
+};
+
+// 8-bit RGB pixels, three bytes a pixel, rows Stride bytes apart.
+struct TRgbPixels
+{
+    const std::uint8_t *Data = nullptr;
+    int Width = 0;
+    int Height = 0;
+    std::size_t Stride = 0;
+};
+
+// Encodes the pixels as a YCbCr JPEG (4:2:0, or 4:4:4 from quality 90 up)
+// with the metadata markers. Throws EError with the encoder's message.
+QByteArray EncodeJpeg(const TRgbPixels &pixels, const TJpegSettings &settings, const TJpegMetadata &metadata);
+
+// Encodes once; while the result is larger than limit bytes, raises the
+// smoothing by 5 (up to 95) and lowers the quality by 5 (while above 10) and
+// encodes again, stopping once both have reached their ends. The result may
+// still be larger than the limit. A limit of 0 or less means none. settings
+// receives the values of the returned encoding.
+QByteArray EncodeJpegWithinLimit(const TRgbPixels &pixels, TJpegSettings &settings, const TJpegMetadata &metadata,
+                                 std::int64_t limit);
+
+// Writes data to a temporary file in the folder of fileName and renames it
+// over fileName, so the name never holds a half-written file. A read-only
+// file of that name is replaced. Throws EFileError naming the file.
+void WriteFileReplacing(const QString &fileName, const QByteArray &data);
+
+// Sets the orientation tag of an Exif block (with or without its "Exif\0\0"
+// header) in place. Returns false when the block holds no such tag.
+bool SetExifOrientation(QByteArray &exif, int orientation);

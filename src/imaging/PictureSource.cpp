@@ -1,0 +1,177 @@
+#include "imaging/PictureSource.h"
+
+#include "project/Errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+
+#include <libraw/libraw.h>
+
+namespace {
+
+[[noreturn]] void Fail(const QString &fileName, const QString &cause)
+{
+    throw EFileError(QStringLiteral("Cannot read ") + QDir::toNativeSeparators(fileName) + QStringLiteral(": ") +
+                     cause);
+}
+
+QByteArray BlobOf(const vips::VImage &image, const char *field)
+{
+    if (image.get_typeof(field) != VIPS_TYPE_BLOB)
+        return QByteArray();
+    std::size_t length = 0;
+    const void *data = image.get_blob(field, &length);
+    return QByteArray(static_cast<const char *>(data), qsizetype(length));
+}
+
+vips::VOption *LoadOptions()
+{
+    // A truncated file is an error, not a picture with a grey bottom.
+    return vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
+}
+
+} // namespace
+
+bool IsRawFileName(const QString &path)
+{
+    static const QStringList raw = {QStringLiteral("crw"), QStringLiteral("cr2"), QStringLiteral("nef"),
+                                    QStringLiteral("raw"), QStringLiteral("pef"), QStringLiteral("raf"),
+                                    QStringLiteral("x3f"), QStringLiteral("bay"), QStringLiteral("orf"),
+                                    QStringLiteral("srf"), QStringLiteral("mrw"), QStringLiteral("dcr"),
+                                    QStringLiteral("sr2"), QStringLiteral("dng"), QStringLiteral("erf"),
+                                    QStringLiteral("mef"), QStringLiteral("arw"), QStringLiteral("rw2")};
+    return raw.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
+}
+
+TPictureSource::TPictureSource(const QString &fileName, bool autoOrient)
+    : fFileName(fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        Fail(fileName, QStringLiteral("the file does not exist"));
+    if (IsRawFileName(fileName)) {
+        OpenRaw(autoOrient);
+    } else {
+        fHeader = vips::VImage::new_from_file(QFile::encodeName(fileName).constData(), LoadOptions());
+        fWidth = fHeader.width();
+        fHeight = fHeader.height();
+        const char *loader = nullptr;
+        if (fHeader.get_typeof(VIPS_META_LOADER) == G_TYPE_STRING)
+            loader = fHeader.get_string(VIPS_META_LOADER);
+        fIsJpeg = loader && std::string(loader) == "jpegload";
+        if (fHeader.get_typeof(VIPS_META_ORIENTATION) == G_TYPE_INT)
+            fOrientation = std::clamp(fHeader.get_int(VIPS_META_ORIENTATION), 1, 8);
+        fMetadata.Exif = BlobOf(fHeader, VIPS_META_EXIF_NAME);
+        fMetadata.Xmp = BlobOf(fHeader, VIPS_META_XMP_NAME);
+        fMetadata.Iptc = BlobOf(fHeader, VIPS_META_IPTC_NAME);
+        fMetadata.Icc = BlobOf(fHeader, VIPS_META_ICC_NAME);
+    }
+    if (std::int64_t(fWidth) * fHeight > MaxPicturePixels)
+        Fail(fileName, QStringLiteral("the picture is too large (%1 x %2 pixels)").arg(fWidth).arg(fHeight));
+    if (fWidth <= 0 || fHeight <= 0)
+        Fail(fileName, QStringLiteral("the picture is empty"));
+}
+
+TPictureSource::~TPictureSource() = default;
+
+void TPictureSource::OpenRaw(bool autoOrient)
+{
+    fRaw = std::make_unique<LibRaw>(0);
+    auto &params = fRaw->imgdata.params;
+    params.output_bps = 8;
+    params.output_color = 1; // sRGB
+    params.use_camera_wb = 1;
+    params.user_flip = autoOrient ? -1 : 0;
+    const int rc = fRaw->open_file(QFile::encodeName(fFileName).constData());
+    if (rc != LIBRAW_SUCCESS)
+        Fail(fFileName, QString::fromUtf8(libraw_strerror(rc)));
+    const auto &sizes = fRaw->imgdata.sizes;
+    fWidth = sizes.width;
+    fHeight = sizes.height;
+    // LibRaw turns the picture upright while it develops it.
+    if (autoOrient && (sizes.flip & 4))
+        std::swap(fWidth, fHeight);
+}
+
+vips::VImage TPictureSource::LoadRaw(int minWidth, int minHeight)
+{
+    // Half size develops every 2 x 2 Bayer block into one pixel: fast, and
+    // sharp enough whenever the target is at most half the sensor.
+    const int bigTarget = std::max(minWidth, minHeight), smallTarget = std::min(minWidth, minHeight);
+    const int bigSensor = std::max(fWidth, fHeight), smallSensor = std::min(fWidth, fHeight);
+    fRaw->imgdata.params.half_size = 2 * bigTarget <= bigSensor && 2 * smallTarget <= smallSensor ? 1 : 0;
+    int rc = fRaw->unpack();
+    if (rc == LIBRAW_SUCCESS)
+        rc = fRaw->dcraw_process();
+    if (rc != LIBRAW_SUCCESS)
+        Fail(fFileName, QString::fromUtf8(libraw_strerror(rc)));
+    libraw_processed_image_t *developed = fRaw->dcraw_make_mem_image(&rc);
+    if (!developed)
+        Fail(fFileName, QString::fromUtf8(libraw_strerror(rc)));
+    std::unique_ptr<libraw_processed_image_t, void (*)(libraw_processed_image_t *)> guard(developed,
+                                                                                          LibRaw::dcraw_clear_mem);
+    if (developed->type != LIBRAW_IMAGE_BITMAP || developed->bits != 8 ||
+        (developed->colors != 3 && developed->colors != 1))
+        Fail(fFileName, QStringLiteral("the camera data cannot be developed"));
+    VipsImage *image = vips_image_new_from_memory_copy(developed->data, developed->data_size, developed->width,
+                                                       developed->height, developed->colors, VIPS_FORMAT_UCHAR);
+    if (!image)
+        throw vips::VError();
+    fRaw->recycle();
+    vips::VImage result(image);
+    return result.copy(vips::VImage::option()->set("interpretation", developed->colors == 3 ? VIPS_INTERPRETATION_sRGB
+                                                                                            : VIPS_INTERPRETATION_B_W));
+}
+
+vips::VImage TPictureSource::ToRgb(vips::VImage image, const std::vector<double> &background)
+{
+    VipsInterpretation space = image.interpretation();
+    if (space == VIPS_INTERPRETATION_CMYK) {
+        // Pixels leave CMYK here, so the source profile no longer fits them.
+        image =
+            image.icc_transform("srgb", vips::VImage::option()->set("input_profile", "cmyk")->set("embedded", true));
+        fProfileValid = false;
+        space = image.interpretation();
+    }
+    if (space != VIPS_INTERPRETATION_sRGB && space != VIPS_INTERPRETATION_RGB16) {
+        if (image.bands() < 3)
+            fProfileValid = false; // a grey profile does not describe RGB pixels
+        space = vips_image_guess_interpretation(image.get_image());
+    }
+    if (space != VIPS_INTERPRETATION_sRGB || image.format() != VIPS_FORMAT_UCHAR)
+        image = image.colourspace(VIPS_INTERPRETATION_sRGB, vips::VImage::option()->set("source_space", space));
+    if (image.bands() == 4 || image.bands() == 2)
+        image = image.flatten(vips::VImage::option()->set("background", background));
+    if (image.bands() > 3)
+        image = image.extract_band(0, vips::VImage::option()->set("n", 3));
+    else if (image.bands() < 3)
+        image = vips::VImage::bandjoin({image, image, image}).extract_band(0, vips::VImage::option()->set("n", 3));
+    if (image.format() != VIPS_FORMAT_UCHAR)
+        image = image.cast(VIPS_FORMAT_UCHAR);
+    if (!fProfileValid)
+        fMetadata.Icc.clear();
+    return image;
+}
+
+vips::VImage TPictureSource::Load(int minWidth, int minHeight, const std::vector<double> &background)
+{
+    if (fRaw)
+        return ToRgb(LoadRaw(minWidth, minHeight), background);
+    vips::VImage image = fHeader;
+    if (fIsJpeg) {
+        int shrink = 1;
+        for (int s : {8, 4, 2}) {
+            if ((fWidth + s - 1) / s >= 2 * minWidth && (fHeight + s - 1) / s >= 2 * minHeight) {
+                shrink = s;
+                break;
+            }
+        }
+        if (shrink > 1)
+            image = vips::VImage::new_from_file(QFile::encodeName(fFileName).constData(),
+                                                LoadOptions()->set("shrink", shrink));
+    }
+    return ToRgb(image, background);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "imaging/JpegWriter.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vips/vips8>
+
+class LibRaw;
+
+// A picture larger than this many pixels is refused before it is decoded.
+inline constexpr std::int64_t MaxPicturePixels = std::int64_t(16384) * 16384;
+
+// A picture file opened for reading: the header is read, no pixel is decoded
+// yet. Photographs go through the image library (which tells the format by
+// content), camera RAW files through LibRaw.
+class TPictureSource
+{
+public:
+    // Throws EFileError naming the file when it cannot be read as a picture
+    // or claims more than MaxPicturePixels pixels. autoOrient only matters
+    // for RAW files, which the decoder turns upright itself.
+    TPictureSource(const QString &fileName, bool autoOrient);
+    ~TPictureSource();
+    TPictureSource(const TPictureSource &) = delete;
+    TPictureSource &operator=(const TPictureSource &) = delete;
+
+    // Size as stored, before any orientation.
+    int Width() const { return fWidth; }
+    int Height() const { return fHeight; }
+    // The Exif orientation (1..8) still to be applied to the loaded pixels.
+    int Orientation() const { return fOrientation; }
+    // Metadata that travels with the picture into the written JPEG.
+    const TJpegMetadata &Metadata() const { return fMetadata; }
+
+    // The pixels, decoded lazily and top to bottom, at the smallest
+    // reduction the format allows that still leaves at least twice
+    // minWidth x minHeight (pass the full size to get every pixel). The
+    // result is 8-bit sRGB with three bands; transparency is laid over
+    // background (R, G, B).
+    vips::VImage Load(int minWidth, int minHeight, const std::vector<double> &background);
+
+private:
+    QString fFileName;
+    int fWidth = 0;
+    int fHeight = 0;
+    int fOrientation = 1;
+    bool fIsJpeg = false;
+    bool fProfileValid = true;
+    TJpegMetadata fMetadata;
+    vips::VImage fHeader;
+    std::unique_ptr<LibRaw> fRaw;
+
+    void OpenRaw(bool autoOrient);
+    vips::VImage LoadRaw(int minWidth, int minHeight);
+    vips::VImage ToRgb(vips::VImage image, const std::vector<double> &background);
+};
+
+// True for the camera RAW extensions of the add-files filter.
+bool IsRawFileName(const QString &path);

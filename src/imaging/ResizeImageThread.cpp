@@ -1,0 +1,253 @@
+#include "imaging/ResizeImageThread.h"
+
+#include "html/Utils.h"
+#include "imaging/ImageEffects.h"
+#include "imaging/ImageFrame.h"
+#include "imaging/MovieFrame.h"
+#include "imaging/PictureSource.h"
+#include "imaging/ResampleKernels.h"
+#include "imaging/Watermark.h"
+#include "project/Errors.h"
+
+#include <QDir>
+
+#include <memory>
+#include <new>
+
+using vips::VImage;
+
+namespace {
+
+std::vector<double> ColourOf(const QString &html)
+{
+    const TColor c = HtmlToColor(html);
+    return {double(RedOf(c)), double(GreenOf(c)), double(BlueOf(c))};
+}
+
+// The library's message, on one line.
+QString CauseOf(const char *what)
+{
+    QString cause = QString::fromUtf8(what).trimmed();
+    cause.replace(u'\n', QStringLiteral("; "));
+    return cause.isEmpty() ? QStringLiteral("the image library failed") : cause;
+}
+
+struct TFreeG
+{
+    void operator()(void *p) const { g_free(p); }
+};
+
+} // namespace
+
+std::shared_ptr<const TProject> SettingsSnapshot(const TProject &project)
+{
+    auto copy = std::make_shared<TProject>(project);
+    copy->FilesList.clear();
+    copy->OutputIFiles.clear();
+    copy->OutputTFiles.clear();
+    return copy;
+}
+
+TResizeImageThread::TResizeImageThread(TResizeImageParams params)
+    : fParams(std::move(params))
+{}
+
+void TResizeImageThread::Run() noexcept
+{
+    fSucceeded = false;
+    fErrorText.clear();
+    fFailurePrefix = QStringLiteral("Cannot read ") + QDir::toNativeSeparators(fParams.SourceFile);
+    try {
+        Execute();
+        fSucceeded = true;
+    } catch (const vips::VError &e) {
+        // The one place where the image library's errors become ours.
+        fErrorText = fFailurePrefix + QStringLiteral(": ") + CauseOf(e.what());
+    } catch (const EError &e) {
+        fErrorText = e.Message();
+    } catch (const std::bad_alloc &) {
+        fErrorText = fFailurePrefix + QStringLiteral(": not enough memory");
+    } catch (const std::exception &e) {
+        fErrorText = fFailurePrefix + QStringLiteral(": ") + CauseOf(e.what());
+    } catch (...) {
+        fErrorText = fFailurePrefix + QStringLiteral(": unexpected error");
+    }
+    if (!fSucceeded) {
+        vips_error_clear();
+        fOutputWidth = fOutputHeight = 0;
+    }
+}
+
+void TResizeImageThread::Execute()
+{
+    if (!fParams.Project)
+        throw EError(fFailurePrefix + QStringLiteral(": no settings were given"));
+    const TProject &p = *fParams.Project;
+    fBackColor = ColourOf(p.BackColor);
+    fMetadata.Clear();
+
+    VImage image = IsMovieFileName(fParams.SourceFile) ? LoadMediaFrame() : LoadPicture();
+    image = fParams.IsThumb ? ThumbnailSteps(image) : OutputImageSteps(image);
+    SaveJpeg(image);
+}
+
+namespace {
+
+// How a picture of width x height stored with an Exif orientation becomes
+// the job's size: the size after turning, and whether it is resized.
+struct TPlan
+{
+    bool QuarterTurns = true;
+    bool Resize = false;
+    TPixelSize Target;   // after turning and resizing
+    TPixelSize Unturned; // the same size before turning
+};
+
+} // namespace
+
+VImage TResizeImageThread::LoadPicture()
+{
+    const TProject &p = *fParams.Project;
+    const TFileInfo &entry = fParams.FileInfo;
+    TPictureSource source(fParams.SourceFile, p.AutoOrient);
+    fMetadata = source.Metadata();
+    const int orientation = p.AutoOrient ? source.Orientation() : 1;
+    if (orientation != 1)
+        SetExifOrientation(fMetadata.Exif, 1);
+
+    const bool thumb = fParams.IsThumb;
+    const bool resize = thumb || p.ResizeImages;
+    const int boxW = thumb ? p.ThumbWidth : p.ImageWidth;
+    const int boxH = thumb ? p.ThumbHeight : p.ImageHeight;
+    const bool keep = thumb ? p.KeepThumbAspect : p.KeepImagesAspect;
+    const int filter = thumb ? p.ThumbResizeMethod : p.ImageResizeMethod;
+    const bool quarter = entry.Rotate % 90 == 0;
+    const bool turns = orientation != 1 || entry.Rotate % 360 != 0 || entry.FlipHorz || entry.FlipVert;
+
+    auto turn = [&](VImage image) {
+        if (!turns)
+            return image;
+        // Turning reads the picture out of order: hold it in memory first.
+        image = OrientImage(image.copy_memory(), orientation);
+        image = RotateImage(image, entry.Rotate, fBackColor);
+        if (entry.FlipHorz)
+            image = image.flip(VIPS_DIRECTION_HORIZONTAL);
+        if (entry.FlipVert)
+            image = image.flip(VIPS_DIRECTION_VERTICAL);
+        return image;
+    };
+    auto redEyes = [&](const VImage &image) { return !thumb && p.imRedEyeRemoval ? RemoveRedEyes(image) : image; };
+
+    if (!quarter) {
+        // Any other angle changes the size in ways only the turn itself
+        // tells, so turn the whole picture first and resize after.
+        VImage image = redEyes(turn(source.Load(source.Width(), source.Height(), fBackColor)));
+        if (!resize)
+            return image;
+        const TPixelSize target = ResampleSize(image.width(), image.height(), boxW, boxH, keep);
+        return ResampleImage(image, target.Width, target.Height, filter);
+    }
+
+    // Quarter turns and flips commute with resizing, so resize first, on the
+    // picture decoded at the smallest scale that still holds the target.
+    const bool swap = OrientationSwapsSides(orientation) != SwapsSides(entry.Rotate);
+    const int turnedW = swap ? source.Height() : source.Width();
+    const int turnedH = swap ? source.Width() : source.Height();
+    TPixelSize target = resize ? ResampleSize(turnedW, turnedH, boxW, boxH, keep) : TPixelSize{turnedW, turnedH};
+    const TPixelSize unturned = swap ? TPixelSize{target.Height, target.Width} : target;
+    VImage image = redEyes(source.Load(unturned.Width, unturned.Height, fBackColor));
+    image = ResampleImage(image, unturned.Width, unturned.Height, filter);
+    return turn(image);
+}
+
+VImage TResizeImageThread::LoadMediaFrame()
+{
+    const TProject &p = *fParams.Project;
+    const TFileInfo &entry = fParams.FileInfo;
+    const QString movie = entry.FileName.isEmpty() ? fParams.SourceFile : entry.FileName;
+    fFailurePrefix = QStringLiteral("Cannot read movie ") + QDir::toNativeSeparators(movie);
+    VImage image = ReadMovieFrame(movie, entry.SecondSettings, entry.Second);
+    // A movie that opens but yields no frame shows the page colour.
+    if (image.is_null())
+        image = SolidColourImage(p.ImageWidth, p.ImageHeight, fBackColor);
+
+    const bool thumb = fParams.IsThumb;
+    if (entry.Rotate % 360 != 0 || entry.FlipHorz || entry.FlipVert) {
+        image = RotateImage(image, entry.Rotate, fBackColor);
+        if (entry.FlipHorz)
+            image = image.flip(VIPS_DIRECTION_HORIZONTAL);
+        if (entry.FlipVert)
+            image = image.flip(VIPS_DIRECTION_VERTICAL);
+    }
+    if (!thumb && p.imRedEyeRemoval)
+        image = RemoveRedEyes(image);
+    if (!thumb && !p.ResizeImages)
+        return image;
+    const int boxW = thumb ? p.ThumbWidth : p.ImageWidth;
+    const int boxH = thumb ? p.ThumbHeight : p.ImageHeight;
+    const TPixelSize target =
+        ResampleSize(image.width(), image.height(), boxW, boxH, thumb ? p.KeepThumbAspect : p.KeepImagesAspect);
+    return ResampleImage(image, target.Width, target.Height, thumb ? p.ThumbResizeMethod : p.ImageResizeMethod);
+}
+
+VImage TResizeImageThread::ThumbnailSteps(VImage image)
+{
+    const TProject &p = *fParams.Project;
+    if (p.thImageFrames)
+        image = ApplyImageFrame(image);
+    if (p.DropShadow)
+        image = AddSoftShadow(image, p.DropShadowSize, p.DropShadowX, p.DropShadowY, ColourOf(p.DropShadowColor),
+                              fBackColor);
+    return image;
+}
+
+VImage TResizeImageThread::OutputImageSteps(VImage image)
+{
+    const TProject &p = *fParams.Project;
+    if (p.RemoveEXIF)
+        fMetadata.Clear();
+    if (!fParams.Preview && p.AddWatermark)
+        image = ApplyWatermark(image);
+    if (p.imImageFrames)
+        image = ApplyImageFrame(image);
+    return image;
+}
+
+VImage TResizeImageThread::ApplyWatermark(const VImage &image)
+{
+    return DrawWatermark(image, *fParams.Project);
+}
+
+VImage TResizeImageThread::ApplyImageFrame(const VImage &image)
+{
+    return ::ApplyImageFrame(image, *fParams.Project);
+}
+
+void TResizeImageThread::SaveJpeg(const VImage &image)
+{
+    const TProject &p = *fParams.Project;
+    std::size_t size = 0;
+    std::unique_ptr<std::uint8_t, TFreeG> pixels(static_cast<std::uint8_t *>(image.write_to_memory(&size)));
+    const int width = image.width(), height = image.height();
+    if (image.bands() != 3 || image.format() != VIPS_FORMAT_UCHAR ||
+        size != std::size_t(width) * std::size_t(height) * 3)
+        throw EError(fFailurePrefix + QStringLiteral(": the picture is not 8-bit RGB"));
+
+    fFailurePrefix = QStringLiteral("Cannot write ") + QDir::toNativeSeparators(fParams.DestFile);
+    TJpegSettings settings;
+    settings.Quality = fParams.IsThumb ? p.ThumbQuality : p.JPEGQuality;
+    settings.OptimizeCoding = true;
+    settings.Progressive = fParams.IsThumb ? p.ThumbProgressive : p.ProgressiveImage;
+    const std::int64_t limit =
+        !fParams.IsThumb && p.imUseMaxFileSize ? std::int64_t(p.imMaxFileSize) * 1024 : std::int64_t(0);
+    const TRgbPixels rgb{pixels.get(), width, height, std::size_t(width) * 3};
+    QByteArray data;
+    try {
+        data = EncodeJpegWithinLimit(rgb, settings, fMetadata, limit);
+    } catch (const EError &e) {
+        throw EError(fFailurePrefix + QStringLiteral(": ") + e.Message());
+    }
+    WriteFileReplacing(fParams.DestFile, data);
+    fOutputWidth = width;
+    fOutputHeight = height;
+}

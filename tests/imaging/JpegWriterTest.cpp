@@ -1,0 +1,155 @@
+#include "ImagingTestUtils.h"
+
+#include "imaging/JpegWriter.h"
+#include "project/Errors.h"
+
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+using namespace ImagingTest;
+
+namespace {
+
+// Holds the pixels of a picture for the encoder.
+struct TPixelBuffer
+{
+    explicit TPixelBuffer(const vips::VImage &image)
+        : Width(image.width())
+        , Height(image.height())
+    {
+        std::size_t size = 0;
+        void *data = image.write_to_memory(&size);
+        Bytes.assign(static_cast<std::uint8_t *>(data), static_cast<std::uint8_t *>(data) + size);
+        g_free(data);
+    }
+    TRgbPixels Pixels() const { return {Bytes.data(), Width, Height, std::size_t(Width) * 3}; }
+
+    int Width, Height;
+    std::vector<std::uint8_t> Bytes;
+};
+
+vips::VImage Decode(const QByteArray &jpeg)
+{
+    // The loader reads the buffer lazily: decode while it is alive.
+    return vips::VImage::new_from_buffer(jpeg.constData(), std::size_t(jpeg.size()), "").copy_memory();
+}
+
+QByteArray BlobOf(const vips::VImage &image, const char *field)
+{
+    if (image.get_typeof(field) == 0)
+        return QByteArray();
+    std::size_t length = 0;
+    const void *data = image.get_blob(field, &length);
+    return QByteArray(static_cast<const char *>(data), qsizetype(length));
+}
+
+// A little-endian Exif block whose first directory holds only the orientation.
+QByteArray ExifWithOrientation(int orientation)
+{
+    QByteArray exif("Exif\0\0II*\0\x08\0\0\0", 14);
+    exif += QByteArray("\x01\0", 2); // one entry
+    exif += QByteArray("\x12\x01\x03\0\x01\0\0\0", 8) + char(orientation) + QByteArray(3, '\0');
+    exif += QByteArray(4, '\0'); // no next directory
+    return exif;
+}
+
+TEST(JpegWriterTest, MetadataMarkersRoundTrip)
+{
+    const TPixelBuffer px(Photo(120, 90));
+    TJpegMetadata meta;
+    meta.Exif = ExifWithOrientation(3);
+    meta.Xmp = QByteArray("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF/></x:xmpmeta>");
+    meta.Iptc = QByteArray("Photoshop 3.0\0008BIM\x04\x04\0\0\0\0\0\x07\x1c\x02\x05\0\x02Hi\0", 36);
+    // Larger than one marker: the profile goes out in chunks.
+    meta.Icc.resize(100000);
+    for (qsizetype i = 0; i < meta.Icc.size(); ++i)
+        meta.Icc[i] = char(QRandomGenerator::global()->bounded(256));
+
+    const vips::VImage back = Decode(EncodeJpeg(px.Pixels(), TJpegSettings{}, meta));
+    EXPECT_EQ(back.get_int(VIPS_META_ORIENTATION), 3);
+    EXPECT_TRUE(BlobOf(back, VIPS_META_EXIF_NAME).startsWith(QByteArray("Exif\0\0", 6)));
+    EXPECT_EQ(BlobOf(back, VIPS_META_XMP_NAME), meta.Xmp);
+    EXPECT_EQ(BlobOf(back, VIPS_META_IPTC_NAME), meta.Iptc);
+    EXPECT_EQ(BlobOf(back, VIPS_META_ICC_NAME), meta.Icc);
+
+    const vips::VImage bare = Decode(EncodeJpeg(px.Pixels(), TJpegSettings{}, TJpegMetadata{}));
+    for (const char *field : {VIPS_META_EXIF_NAME, VIPS_META_XMP_NAME, VIPS_META_IPTC_NAME, VIPS_META_ICC_NAME})
+        EXPECT_EQ(bare.get_typeof(field), 0u) << field;
+}
+
+TEST(JpegWriterTest, OrientationCanBeReset)
+{
+    for (QByteArray exif : {ExifWithOrientation(6), ExifWithOrientation(6).mid(6)}) {
+        ASSERT_TRUE(SetExifOrientation(exif, 1));
+        TJpegMetadata meta;
+        meta.Exif = exif;
+        const vips::VImage back = Decode(EncodeJpeg(TPixelBuffer(Photo(16, 16)).Pixels(), TJpegSettings{}, meta));
+        EXPECT_EQ(back.get_int(VIPS_META_ORIENTATION), 1);
+    }
+    QByteArray junk("Exif\0\0nothing", 13);
+    EXPECT_FALSE(SetExifOrientation(junk, 1));
+}
+
+TEST(JpegWriterTest, ModesAndSubsampling)
+{
+    const TPixelBuffer px(Photo(64, 64));
+    TJpegSettings s;
+    s.Quality = 85;
+    vips::VImage back = Decode(EncodeJpeg(px.Pixels(), s, TJpegMetadata{}));
+    EXPECT_EQ(back.get_int("jpeg-multiscan"), 0);
+    EXPECT_STREQ(back.get_string("jpeg-chroma-subsample"), "4:2:0");
+    s.Progressive = true;
+    s.Quality = 95;
+    back = Decode(EncodeJpeg(px.Pixels(), s, TJpegMetadata{}));
+    EXPECT_EQ(back.get_int("jpeg-multiscan"), 1);
+    EXPECT_STREQ(back.get_string("jpeg-chroma-subsample"), "4:4:4");
+    EXPECT_TRUE(Near(ColourAt(back, 32, 32), ColourAt(Photo(64, 64), 32, 32), 20));
+}
+
+TEST(JpegWriterTest, SizeLimitSteps)
+{
+    const TPixelBuffer px(Photo(400, 300));
+    const struct
+    {
+        int Quality;
+        int EndQuality;
+    } unreachable[] = {{85, 10}, {12, 7}, {10, 10}, {100, 10}};
+    for (const auto &c : unreachable) {
+        SCOPED_TRACE(c.Quality);
+        TJpegSettings s;
+        s.Quality = c.Quality;
+        const QByteArray data = EncodeJpegWithinLimit(px.Pixels(), s, TJpegMetadata{}, 1);
+        EXPECT_FALSE(data.isEmpty());
+        EXPECT_EQ(s.Smoothing, 95);
+        EXPECT_EQ(s.Quality, c.EndQuality);
+    }
+
+    TJpegSettings s;
+    s.Quality = 95;
+    const qsizetype full = EncodeJpeg(px.Pixels(), s, TJpegMetadata{}).size();
+    const QByteArray limited = EncodeJpegWithinLimit(px.Pixels(), s, TJpegMetadata{}, full / 2);
+    EXPECT_LE(limited.size(), full / 2);
+    EXPECT_LT(s.Quality, 95);
+    EXPECT_EQ(s.Smoothing, (95 - s.Quality)); // one step of each per round
+
+    TJpegSettings untouched;
+    EncodeJpegWithinLimit(px.Pixels(), untouched, TJpegMetadata{}, std::int64_t(full) * 10);
+    EXPECT_EQ(untouched.Quality, 75);
+    EXPECT_EQ(untouched.Smoothing, 0);
+}
+
+TEST(JpegWriterTest, ReplacingLeavesOnlyTheFile)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("a.jpg"));
+    WriteFileReplacing(name, QByteArray("first"));
+    WriteFileReplacing(name, QByteArray("second"));
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("second"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.jpg")});
+    EXPECT_THROW(WriteFileReplacing(dir.filePath(QStringLiteral("no/such/a.jpg")), QByteArray("x")), EError);
+}
+
+} // namespace

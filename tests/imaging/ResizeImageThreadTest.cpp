@@ -1,0 +1,397 @@
+#include "ImagingTestUtils.h"
+
+#include "imaging/JpegWriter.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace ImagingTest;
+
+namespace {
+
+class ResizeImageThreadTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir fSourceDir;
+    QTemporaryDir fTargetDir;
+    std::shared_ptr<TProject> fProject = DefaultSettings();
+
+    QString Source(const QString &name) const { return fSourceDir.filePath(name); }
+    QString Dest(const QString &name = QStringLiteral("out.jpg")) const { return fTargetDir.filePath(name); }
+    QStringList TargetFiles() const { return QDir(fTargetDir.path()).entryList(QDir::Files | QDir::Hidden); }
+};
+
+struct TSizeCase
+{
+    int SourceW, SourceH;
+    int BoxW, BoxH;
+    bool Keep;
+    int ExpectW, ExpectH;
+};
+
+TEST_F(ResizeImageThreadTest, OutputImagesFitTheBox)
+{
+    const TSizeCase cases[] = {
+        {100, 80, 640, 480, true, 600, 480},    // small pictures grow
+        {100, 80, 640, 480, false, 640, 480},   // without keep-aspect: exactly the box
+        {4000, 3000, 800, 600, true, 800, 600}, // shrink-on-load path
+        {3000, 4000, 800, 600, true, 450, 600}, {1001, 7, 800, 600, true, 800, 6}, // rounded to the nearest pixel
+        {5000, 2, 800, 600, true, 800, 1},                                         // never below one pixel
+    };
+    for (const TSizeCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.SourceW << "x" << c.SourceH << " -> " << c.BoxW << "x" << c.BoxH);
+        Save(Photo(c.SourceW, c.SourceH), Source(QStringLiteral("in.jpg")));
+        fProject->ImageWidth = c.BoxW;
+        fProject->ImageHeight = c.BoxH;
+        fProject->KeepImagesAspect = c.Keep;
+        const TJobResult r = RunJob(Source(QStringLiteral("in.jpg")), Dest(), fProject);
+        ASSERT_TRUE(r.Succeeded) << r.ErrorText.toStdString();
+        const vips::VImage out = Load(Dest());
+        EXPECT_EQ(out.width(), c.ExpectW);
+        EXPECT_EQ(out.height(), c.ExpectH);
+        EXPECT_EQ(r.Width, c.ExpectW);
+        EXPECT_EQ(r.Height, c.ExpectH);
+    }
+}
+
+TEST_F(ResizeImageThreadTest, PictureOfTheBoxSizeKeepsItsPixels)
+{
+    const vips::VImage source = Quadrants(640, 480);
+    Save(source, Source(QStringLiteral("in.png")));
+    fProject->ImageWidth = 640;
+    fProject->ImageHeight = 480;
+    fProject->JPEGQuality = 100;
+    ASSERT_TRUE(RunJob(Source(QStringLiteral("in.png")), Dest(), fProject).Succeeded);
+    const vips::VImage out = Load(Dest());
+    ASSERT_EQ(out.width(), 640);
+    ASSERT_EQ(out.height(), 480);
+    // Only the JPEG coding differs from the source: a resample would smear
+    // the sharp quadrant edges.
+    EXPECT_LT((out.cast(VIPS_FORMAT_INT) - source.cast(VIPS_FORMAT_INT)).abs().max(), 40);
+    EXPECT_TRUE(Near(ColourAt(out, 314, 100), Red, 12));
+    EXPECT_TRUE(Near(ColourAt(out, 326, 100), Green, 12));
+}
+
+TEST_F(ResizeImageThreadTest, ResizeImagesOffKeepsTheSizeButThumbnailsResize)
+{
+    Save(Photo(640, 480), Source(QStringLiteral("in.jpg")));
+    fProject->ResizeImages = false;
+    TJobResult image = RunJob(Source(QStringLiteral("in.jpg")), Dest(QStringLiteral("i.jpg")), fProject);
+    ASSERT_TRUE(image.Succeeded);
+    EXPECT_EQ(Load(Dest(QStringLiteral("i.jpg"))).width(), 640);
+
+    TJobResult thumb = RunJob(Source(QStringLiteral("in.jpg")), Dest(QStringLiteral("t.jpg")), fProject, true);
+    ASSERT_TRUE(thumb.Succeeded);
+    const vips::VImage out = Load(Dest(QStringLiteral("t.jpg")));
+    EXPECT_EQ(out.width(), 140);
+    EXPECT_EQ(out.height(), 105);
+}
+
+TEST_F(ResizeImageThreadTest, DropShadowEnlargesTheThumbnailOverTheBackColour)
+{
+    Save(Solid(640, 480, Blue), Source(QStringLiteral("in.png")));
+    fProject->DropShadow = true;
+    fProject->BackColor = QStringLiteral("#00FF00");
+    fProject->DropShadowColor = QStringLiteral("#000000");
+    ASSERT_TRUE(RunJob(Source(QStringLiteral("in.png")), Dest(), fProject, true).Succeeded);
+    const vips::VImage out = Load(Dest());
+    // Radius 5, offsets 4: one pixel more on the top left, nine on the bottom right.
+    EXPECT_EQ(out.width(), 150);
+    EXPECT_EQ(out.height(), 115);
+    EXPECT_TRUE(Near(ColourAt(out, 70, 50), Blue));
+    EXPECT_TRUE(Near(ColourAt(out, 2, 112), Green)); // background outside the shadow
+    EXPECT_LT(ColourAt(out, 143, 60)[1], 130);       // darkened by the shadow
+}
+
+TEST_F(ResizeImageThreadTest, ExifIsKeptOrRemoved)
+{
+    vips::VImage photo = Photo(400, 300);
+    photo.set("exif-ifd0-Make", "Lumafold");
+    Save(photo, Source(QStringLiteral("in.jpg")));
+    auto makeOf = [](const vips::VImage &image) -> std::string {
+        if (image.get_typeof("exif-ifd0-Make") == 0)
+            return std::string();
+        return image.get_string("exif-ifd0-Make");
+    };
+    ASSERT_NE(makeOf(Load(Source(QStringLiteral("in.jpg")))).find("Lumafold"), std::string::npos);
+
+    ASSERT_TRUE(RunJob(Source(QStringLiteral("in.jpg")), Dest(QStringLiteral("kept.jpg")), fProject).Succeeded);
+    EXPECT_NE(makeOf(Load(Dest(QStringLiteral("kept.jpg")))).find("Lumafold"), std::string::npos);
+
+    fProject->RemoveEXIF = true;
+    ASSERT_TRUE(RunJob(Source(QStringLiteral("in.jpg")), Dest(QStringLiteral("removed.jpg")), fProject).Succeeded);
+    EXPECT_EQ(Load(Dest(QStringLiteral("removed.jpg"))).get_typeof(VIPS_META_EXIF_NAME), 0u);
+
+    // Thumbnails keep what the source carries.
+    ASSERT_TRUE(RunJob(Source(QStringLiteral("in.jpg")), Dest(QStringLiteral("thumb.jpg")), fProject, true).Succeeded);
+    EXPECT_NE(makeOf(Load(Dest(QStringLiteral("thumb.jpg")))).find("Lumafold"), std::string::npos);
+}
+
+TEST_F(ResizeImageThreadTest, SizeLimitLeavesASmallerFile)
+{
+    Save(Photo(1600, 1200), Source(QStringLiteral("in.png")));
+    fProject->ResizeImages = false;
+    fProject->JPEGQuality = 95;
+    fProject->imUseMaxFileSize = true;
+    fProject->imMaxFileSize = 150;
+    ASSERT_TRUE(RunJob(Source(QStringLiteral("in.png")), Dest(), fProject).Succeeded);
+    EXPECT_LE(QFileInfo(Dest()).size(), 150 * 1024);
+    EXPECT_EQ(Load(Dest()).width(), 1600);
+
+    // A limit that cannot be met still leaves a picture.
+    fProject->imMaxFileSize = 1;
+    ASSERT_TRUE(RunJob(Source(QStringLiteral("in.png")), Dest(QStringLiteral("tiny.jpg")), fProject).Succeeded);
+    EXPECT_GT(QFileInfo(Dest(QStringLiteral("tiny.jpg"))).size(), 1024);
+    EXPECT_EQ(Load(Dest(QStringLiteral("tiny.jpg"))).width(), 1600);
+}
+
+TEST_F(ResizeImageThreadTest, AutoOrientTurnsTheStoredPictureUpright)
+{
+    // Stored turned a quarter to the left; orientation 6 asks to turn it right.
+    vips::VImage stored = Quadrants(200, 100).rot(VIPS_ANGLE_D270);
+    stored.set(VIPS_META_ORIENTATION, 6);
+    Save(stored, Source(QStringLiteral("in.jpg")), vips::VImage::option()->set("Q", 95));
+    fProject->ImageWidth = 200;
+    fProject->ImageHeight = 200;
+
+    ASSERT_TRUE(RunJob(Source(QStringLiteral("in.jpg")), Dest(QStringLiteral("upright.jpg")), fProject).Succeeded);
+    vips::VImage out = Load(Dest(QStringLiteral("upright.jpg")));
+    ASSERT_EQ(out.width(), 200);
+    ASSERT_EQ(out.height(), 100);
+    EXPECT_TRUE(Near(ColourAt(out, 50, 25), Red));
+    EXPECT_TRUE(Near(ColourAt(out, 150, 25), Green));
+    EXPECT_TRUE(Near(ColourAt(out, 50, 75), Blue));
+    // The written Exif says the pixels need no more turning.
+    EXPECT_EQ(out.get_typeof(VIPS_META_ORIENTATION) ? out.get_int(VIPS_META_ORIENTATION) : 1, 1);
+
+    fProject->AutoOrient = false;
+    ASSERT_TRUE(RunJob(Source(QStringLiteral("in.jpg")), Dest(QStringLiteral("stored.jpg")), fProject).Succeeded);
+    out = Load(Dest(QStringLiteral("stored.jpg")));
+    EXPECT_EQ(out.width(), 100);
+    EXPECT_EQ(out.height(), 200);
+    EXPECT_EQ(out.get_int(VIPS_META_ORIENTATION), 6);
+}
+
+struct TTurnCase
+{
+    int Rotate;
+    bool FlipHorz, FlipVert;
+    TRgb TopLeft, TopRight, BottomLeft, BottomRight;
+};
+
+TEST_F(ResizeImageThreadTest, RotationAndFlipsFollowTheEntry)
+{
+    Save(Quadrants(200, 100), Source(QStringLiteral("in.png")));
+    fProject->ResizeImages = false;
+    const TTurnCase cases[] = {
+        {90, false, false, Green, White, Red, Blue}, // counter-clockwise
+        {-90, false, false, Blue, Red, White, Green},
+        {360, false, false, Red, Green, Blue, White},
+        {450, false, false, Green, White, Red, Blue},
+        {0, true, false, Green, Red, White, Blue},
+        {0, false, true, Blue, White, Red, Green},
+        {90, true, false, White, Green, Blue, Red}, // turned, then mirrored
+    };
+    for (const TTurnCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "Rotate " << c.Rotate << " H " << c.FlipHorz << " V " << c.FlipVert);
+        TFileInfo entry(Source(QStringLiteral("in.png")));
+        entry.Rotate = c.Rotate;
+        entry.FlipHorz = c.FlipHorz;
+        entry.FlipVert = c.FlipVert;
+        ASSERT_TRUE(RunJob(Source(QStringLiteral("in.png")), Dest(), fProject, false, entry).Succeeded);
+        const vips::VImage out = Load(Dest());
+        const bool swapped = (c.Rotate / 90) % 2 != 0;
+        ASSERT_EQ(out.width(), swapped ? 100 : 200);
+        const int w = out.width(), h = out.height();
+        EXPECT_TRUE(Near(ColourAt(out, w / 4, h / 4), c.TopLeft));
+        EXPECT_TRUE(Near(ColourAt(out, 3 * w / 4, h / 4), c.TopRight));
+        EXPECT_TRUE(Near(ColourAt(out, w / 4, 3 * h / 4), c.BottomLeft));
+        EXPECT_TRUE(Near(ColourAt(out, 3 * w / 4, 3 * h / 4), c.BottomRight));
+    }
+}
+
+TEST_F(ResizeImageThreadTest, RotationAppliesBeforeTheThumbnailBox)
+{
+    Save(Quadrants(400, 200), Source(QStringLiteral("in.jpg")));
+    TFileInfo entry(Source(QStringLiteral("in.jpg")));
+    entry.Rotate = 90;
+    ASSERT_TRUE(RunJob(Source(QStringLiteral("in.jpg")), Dest(), fProject, true, entry).Succeeded);
+    const vips::VImage out = Load(Dest());
+    EXPECT_EQ(out.width(), 70);
+    EXPECT_EQ(out.height(), 140);
+    EXPECT_TRUE(Near(ColourAt(out, 17, 35), Green));
+}
+
+TEST_F(ResizeImageThreadTest, RedEyesLoseTheirRedOnOutputImagesOnly)
+{
+    vips::VImage picture = Solid(200, 200, TRgb{120, 120, 120}).insert(Solid(20, 20, TRgb{220, 30, 40}), 90, 90);
+    Save(picture, Source(QStringLiteral("in.png")));
+    fProject->ResizeImages = false;
+    fProject->imRedEyeRemoval = true;
+    const TJobResult r = RunJob(Source(QStringLiteral("in.png")), Dest(QStringLiteral("i.jpg")), fProject);
+    ASSERT_TRUE(r.Succeeded) << r.ErrorText.toStdString();
+    const TRgb eye = ColourAt(Load(Dest(QStringLiteral("i.jpg"))), 100, 100);
+    EXPECT_LT(eye[0], 80);
+    EXPECT_TRUE(Near(ColourAt(Load(Dest(QStringLiteral("i.jpg"))), 20, 20), TRgb{120, 120, 120}, 6));
+
+    fProject->ThumbWidth = 200;
+    fProject->ThumbHeight = 200;
+    ASSERT_TRUE(RunJob(Source(QStringLiteral("in.png")), Dest(QStringLiteral("t.jpg")), fProject, true).Succeeded);
+    EXPECT_GT(ColourAt(Load(Dest(QStringLiteral("t.jpg"))), 100, 100)[0], 180);
+}
+
+TEST_F(ResizeImageThreadTest, ReadOnlyDestinationIsReplaced)
+{
+    Save(Photo(100, 80), Source(QStringLiteral("in.jpg")));
+    QFile old(Dest());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    old.setPermissions(QFileDevice::ReadOwner);
+    ASSERT_TRUE(RunJob(Source(QStringLiteral("in.jpg")), Dest(), fProject).Succeeded);
+    EXPECT_EQ(Load(Dest()).width(), 750);
+    EXPECT_EQ(TargetFiles(), QStringList{QStringLiteral("out.jpg")});
+}
+
+TEST_F(ResizeImageThreadTest, TransparencyIsLaidOverTheBackColour)
+{
+    vips::VImage rgba = Solid(100, 100, Red).bandjoin(vips::VImage::black(100, 100).cast(VIPS_FORMAT_UCHAR));
+    Save(rgba.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB)),
+         Source(QStringLiteral("in.png")));
+    fProject->BackColor = QStringLiteral("#0000FF");
+    ASSERT_TRUE(RunJob(Source(QStringLiteral("in.png")), Dest(), fProject).Succeeded);
+    EXPECT_TRUE(Near(ColourAt(Load(Dest()), 300, 300), Blue));
+}
+
+TEST_F(ResizeImageThreadTest, WatermarkAndFrameFollowTheJobKind)
+{
+    Save(Solid(400, 300, Blue), Source(QStringLiteral("in.png")));
+    Save(Solid(40, 30, Red), Source(QStringLiteral("mark.png")));
+    fProject->ResizeImages = false;
+    fProject->AddWatermark = true;
+    fProject->WMType = 1;
+    fProject->WMImageFile = Source(QStringLiteral("mark.png"));
+    fProject->ThumbWidth = 400;
+    fProject->ThumbHeight = 300;
+    auto hasRed = [this](const QString &name) { return Load(Dest(name))[0].max() > 200; };
+
+    ASSERT_TRUE(RunJob(Source(QStringLiteral("in.png")), Dest(QStringLiteral("i.jpg")), fProject).Succeeded);
+    EXPECT_TRUE(hasRed(QStringLiteral("i.jpg")));
+    ASSERT_TRUE(
+        RunJob(Source(QStringLiteral("in.png")), Dest(QStringLiteral("p.jpg")), fProject, false, TFileInfo(), true)
+            .Succeeded);
+    EXPECT_FALSE(hasRed(QStringLiteral("p.jpg")));
+    ASSERT_TRUE(RunJob(Source(QStringLiteral("in.png")), Dest(QStringLiteral("t.jpg")), fProject, true).Succeeded);
+    EXPECT_FALSE(hasRed(QStringLiteral("t.jpg")));
+
+    // The shipped mask covers the corners with the page colour.
+    fProject->AddWatermark = false;
+    fProject->ImageFrameFile = QStringLiteral("mask.jpg");
+    fProject->BackColor = QStringLiteral("#00FF00");
+    fProject->imImageFrames = true;
+    ASSERT_TRUE(RunJob(Source(QStringLiteral("in.png")), Dest(QStringLiteral("f.jpg")), fProject).Succeeded);
+    EXPECT_TRUE(Near(ColourAt(Load(Dest(QStringLiteral("f.jpg"))), 2, 2), Green));
+    EXPECT_TRUE(Near(ColourAt(Load(Dest(QStringLiteral("f.jpg"))), 200, 150), Blue));
+    ASSERT_TRUE(RunJob(Source(QStringLiteral("in.png")), Dest(QStringLiteral("t1.jpg")), fProject, true).Succeeded);
+    EXPECT_TRUE(Near(ColourAt(Load(Dest(QStringLiteral("t1.jpg"))), 2, 2), Blue));
+    fProject->thImageFrames = true;
+    ASSERT_TRUE(RunJob(Source(QStringLiteral("in.png")), Dest(QStringLiteral("t2.jpg")), fProject, true).Succeeded);
+    EXPECT_TRUE(Near(ColourAt(Load(Dest(QStringLiteral("t2.jpg"))), 2, 2), Green));
+
+    // A watermark picture that is gone draws nothing and breaks nothing.
+    fProject->imImageFrames = false;
+    fProject->AddWatermark = true;
+    fProject->WMImageFile = Source(QStringLiteral("gone.png"));
+    ASSERT_TRUE(RunJob(Source(QStringLiteral("in.png")), Dest(QStringLiteral("g.jpg")), fProject).Succeeded);
+    EXPECT_FALSE(hasRed(QStringLiteral("g.jpg")));
+}
+
+// A small real picture whose header is rewritten to claim 20000 x 20000.
+QByteArray HeaderBomb(const QString &kind)
+{
+    size_t size = 0;
+    void *data = nullptr;
+    Solid(8, 8, Red).write_to_buffer(kind == QLatin1String("png") ? ".png" : ".jpg", &data, &size);
+    QByteArray bytes(static_cast<const char *>(data), qsizetype(size));
+    g_free(data);
+    auto put16 = [&](qsizetype at, int v) {
+        bytes[at] = char((v >> 8) & 0xFF);
+        bytes[at + 1] = char(v & 0xFF);
+    };
+    if (kind == QLatin1String("png")) {
+        // IHDR data starts at 16: width and height as 32-bit big-endian.
+        for (qsizetype at : {16, 20}) {
+            bytes[at] = 0;
+            bytes[at + 1] = 0;
+            put16(at + 2, 20000);
+        }
+        quint32 crc = 0xFFFFFFFFu;
+        for (qsizetype i = 12; i < 29; ++i) {
+            crc ^= quint8(bytes[i]);
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        crc ^= 0xFFFFFFFFu;
+        for (int k = 0; k < 4; ++k)
+            bytes[29 + k] = char((crc >> (24 - 8 * k)) & 0xFF);
+    } else {
+        const qsizetype sof = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+        put16(sof + 5, 20000);
+        put16(sof + 7, 20000);
+    }
+    return bytes;
+}
+
+TEST_F(ResizeImageThreadTest, BadSourcesFailWithoutOutput)
+{
+    size_t size = 0;
+    void *data = nullptr;
+    Photo(600, 400).write_to_buffer(".jpg", &data, &size);
+    const QByteArray jpeg(static_cast<const char *>(data), qsizetype(size));
+    g_free(data);
+
+    const struct
+    {
+        const char *Name;
+        QByteArray Content;
+    } cases[] = {
+        {"empty.jpg", QByteArray()},
+        {"truncated.jpg", jpeg.left(jpeg.size() / 2)},
+        {"notes.jpg", QByteArray("These are notes, not a picture.\n")},
+        {"bomb.png", HeaderBomb(QStringLiteral("png"))},
+        {"bomb.jpg", HeaderBomb(QStringLiteral("jpg"))},
+        {"clip.avi", QByteArray("RIFF....AVI LIST garbage")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString source = Source(QString::fromLatin1(c.Name));
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.Content);
+        file.close();
+        for (bool thumb : {false, true}) {
+            const TJobResult r = RunJob(source, Dest(), fProject, thumb);
+            EXPECT_FALSE(r.Succeeded);
+            EXPECT_TRUE(r.ErrorText.contains(QString::fromLatin1(c.Name))) << r.ErrorText.toStdString();
+            EXPECT_TRUE(TargetFiles().isEmpty()) << TargetFiles().join(u' ').toStdString();
+        }
+    }
+    const TJobResult bomb = RunJob(Source(QStringLiteral("bomb.png")), Dest(), fProject);
+    EXPECT_TRUE(bomb.ErrorText.contains(QStringLiteral("too large"))) << bomb.ErrorText.toStdString();
+
+    const TJobResult missing = RunJob(Source(QStringLiteral("gone.jpg")), Dest(), fProject);
+    EXPECT_FALSE(missing.Succeeded);
+    EXPECT_TRUE(missing.ErrorText.contains(QStringLiteral("gone.jpg")));
+}
+
+TEST_F(ResizeImageThreadTest, UnwritableDestinationFailsCleanly)
+{
+    Save(Photo(100, 80), Source(QStringLiteral("in.jpg")));
+    const QString dest = fTargetDir.filePath(QStringLiteral("missing/out.jpg"));
+    const TJobResult r = RunJob(Source(QStringLiteral("in.jpg")), dest, fProject);
+    EXPECT_FALSE(r.Succeeded);
+    EXPECT_TRUE(r.ErrorText.startsWith(QStringLiteral("Cannot write"))) << r.ErrorText.toStdString();
+}
+
+} // namespace
