@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 
+#include "cli/BuildCommand.h"
 #include "cli/CliSupport.h"
 #include "cli/ProjectCommands.h"
 
@@ -25,6 +26,17 @@ Commands:
   get PROJECT.lfp [NAME ...]
         Print the named settings, or all of them in project-file order, one
         NAME=VALUE per line.
+  build PROJECT.lfp [--images|--thumbs] [--jobs N]
+        [--existing overwrite|ask|skip] [--yes] [--open] [--quiet]
+        Build the gallery into the project's target folder: output images,
+        thumbnails, style sheet and pages (--images or --thumbs: that stage
+        alone). --jobs sets the number of image workers (default: one per
+        core). --existing decides about output files that already exist,
+        for this build only (default: the project's choice). Questions are
+        asked on the terminal; without one, --yes answers them Yes and
+        otherwise the safe answer No is taken. --open shows the gallery in
+        the browser when done. --quiet prints errors only. Ctrl+C asks to
+        cancel before the next file; a second Ctrl+C stops at once.
 
 Values:
   Booleans    -1 or 0; set also takes true, false or any decimal number
@@ -39,11 +51,12 @@ Options:
   -h, --help  Show this help.
   --version   Show the version.
 
-Exit status: 0 success, 1 the operation failed, 2 bad usage.
+Exit status: 0 success, 1 the operation failed (for build: also when some
+sources could not be read), 2 bad usage, 3 the build was cancelled.
 )";
 
 const char kUsage[] = "Usage: lumafold COMMAND PROJECT.lfp [ARGUMENTS]\n"
-                      "Commands: new, add, set, get. Try 'lumafold --help'.\n";
+                      "Commands: new, add, set, get, build. Try 'lumafold --help'.\n";
 
 bool AsksForHelp(const QStringList &args)
 {
@@ -86,13 +99,15 @@ int RunCommandLine(const QStringList &arguments, std::FILE *out, std::FILE *err)
         run = SetCommand;
     else if (command == QLatin1String("get"))
         run = GetCommand;
-    if (!run) {
+    if (!run && command != QLatin1String("build")) {
         console.Error(QStringLiteral("unknown command '%1'").arg(command));
         std::fputs(kUsage, err);
         return ExitUsage;
     }
 
     try {
+        if (command == QLatin1String("build"))
+            return BuildCommand(args, console, err);
         return run(args, console);
     } catch (const EUsageError &e) {
         console.Error(e.Message());

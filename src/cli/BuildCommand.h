@@ -1,0 +1,11 @@
+#pragma once
+
+#include "cli/CliSupport.h"
+
+#include <cstdio>
+
+// lumafold build PROJECT.lfp [--images|--thumbs] [--jobs N]
+//     [--existing overwrite|ask|skip] [--yes] [--open] [--quiet]
+// Runs Build Gallery (or one image stage) headless. Progress and questions
+// go to err; the closing summary to the console's output.
+int BuildCommand(const QStringList &arguments, const TConsole &console, std::FILE *err);

@@ -1,0 +1,331 @@
+// The image and thumbnail stages of the build: one image job per file,
+// run on a pool of workers, while progress, the cancel check and the
+// overwrite questions stay in file order on the calling thread.
+
+#include "html/OutputNames.h"
+#include "html/Utils.h"
+#include "imaging/ImageHeader.h"
+#include "imaging/ResizeImageThread.h"
+#include "imaging/WorkerPool.h"
+#include "project/BuildDriver.h"
+#include "project/Errors.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <vips/vips8>
+
+#include <memory>
+
+namespace {
+
+using TAnswer = BuildHost::TOverwriteAnswer;
+
+// The "Ask me" choice: asks until the user says "to all" (or closes the
+// question, which the host reports as NoToAll).
+class TOverwriteQuestion
+{
+public:
+    explicit TOverwriteQuestion(BuildHost &host)
+        : fHost(host)
+    {}
+
+    // True when the existing file at dest is to be rebuilt.
+    bool Rebuild(const QString &dest)
+    {
+        if (!fAsked || fAnswer == TAnswer::Yes || fAnswer == TAnswer::No) {
+            fAnswer = fHost.AskOverwrite(QFileInfo(dest).fileName());
+            fAsked = true;
+        }
+        return fAnswer == TAnswer::Yes || fAnswer == TAnswer::YesToAll;
+    }
+
+private:
+    BuildHost &fHost;
+    bool fAsked = false;
+    TAnswer fAnswer = TAnswer::No;
+};
+
+struct TJobOutcome
+{
+    bool Ran = false;
+    bool Succeeded = false;
+    QString Source;
+    QString ErrorText;
+};
+
+void RunJob(const TResizeImageParams &params, TJobOutcome &outcome)
+{
+    TResizeImageThread job(params);
+    job.Run();
+    outcome.Ran = true;
+    outcome.Succeeded = job.Succeeded();
+    outcome.Source = params.FileInfo.FileName;
+    outcome.ErrorText = job.ErrorText();
+}
+
+// Each job leaves its outcome in its own slot; the slots are read only
+// after the pool has finished.
+using TOutcomes = std::vector<TJobOutcome>;
+
+// Jobs of one stage share the machine's cores: with several workers each
+// job's own image pipeline runs on one thread.
+class TConcurrencyScope
+{
+public:
+    explicit TConcurrencyScope(int workers)
+        : fPrevious(vips_concurrency_get())
+    {
+        if (workers > 1)
+            vips_concurrency_set(1);
+    }
+    ~TConcurrencyScope() { vips_concurrency_set(fPrevious); }
+
+private:
+    int fPrevious;
+};
+
+void RecordSize(const QString &path, int fallbackWidth, int fallbackHeight, QStringList &widths, QStringList &heights,
+                int *maxWidth = nullptr, int *maxHeight = nullptr)
+{
+    int w = 0;
+    int h = 0;
+    // A file whose job failed is still linked by the pages, with the size
+    // the settings ask for.
+    if (!ReadImageSize(path, w, h)) {
+        w = fallbackWidth;
+        h = fallbackHeight;
+    }
+    widths << QString::number(w);
+    heights << QString::number(h);
+    if (maxWidth && w > *maxWidth)
+        *maxWidth = w;
+    if (maxHeight && h > *maxHeight)
+        *maxHeight = h;
+}
+
+QString MakeFolder(const QString &folder)
+{
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        throw EError(QStringLiteral("Cannot create ") + folder);
+    return folder;
+}
+
+} // namespace
+
+void TGalleryBuilder::AddFailure(const QString &source, const QString &why)
+{
+    // A source that failed as an image usually fails as a thumbnail too;
+    // it is named once.
+    if (fFailedSources.contains(source))
+        return;
+    fFailedSources << source;
+    fSummary.FailedFiles << why;
+}
+
+bool TGalleryBuilder::ThumbFromOutputImage(int index) const
+{
+    // The output image may stand in for the source when it was written in
+    // this run and carries nothing a thumbnail must not have: no watermark,
+    // frame, red-eye fix, size-limit loss or stripped metadata, no stretch,
+    // and it is at least as large as the thumbnail box.
+    if (index < 0 || size_t(index) >= fFreshImages.size() || !fFreshImages[size_t(index)])
+        return false;
+    const TProject &p = fProject;
+    if (p.AddWatermark || p.imImageFrames || p.imRedEyeRemoval || p.imUseMaxFileSize || p.RemoveEXIF)
+        return false;
+    if (p.ResizeImages && !p.KeepImagesAspect)
+        return false;
+    if (!p.ResizeImages)
+        return false; // a full-size output image saves nothing over the source
+    bool ok = false;
+    const int w = Outputs.ImageWidths.value(index).toInt(&ok);
+    const int h = Outputs.ImageHeights.value(index).toInt();
+    return ok && w >= p.ThumbWidth && h >= p.ThumbHeight;
+}
+
+void TGalleryBuilder::BuildImages()
+{
+    if (!CheckTargetFolder())
+        return;
+    if (fProject.FilesList.empty()) {
+        fHost.ShowError(QStringLiteral("Please select files first."));
+        return;
+    }
+    TOverwriteQuestion question(fHost);
+    Outputs.ImagesDir = MakeFolder(::ImagesDir(fProject));
+    fProject.GetOutputFileNames();
+    fProject.MaxImageWidth = 0;
+    fProject.MaxImageHeight = 0;
+    Outputs.ImageWidths.clear();
+    Outputs.ImageHeights.clear();
+    fFreshImages.clear();
+    DropVanishedFiles();
+
+    const int count = int(fProject.FilesList.size());
+    fHost.SetStatus(0, QStringLiteral("Status: Processing Image..."));
+    TOutcomes outcomes(static_cast<size_t>(count));
+    const std::shared_ptr<const TProject> settings = SettingsSnapshot(fProject);
+    {
+        const int workers = WorkerCount();
+        TConcurrencyScope concurrency(workers);
+        TWorkerPool pool(workers);
+        for (int i = 0; i < count; ++i) {
+            fHost.ShowProgress(BuildHost::pkImages, i + 1, count, false);
+            if (fHost.CancelRequested() && fHost.AskYesNo(QStringLiteral("Do you want to cancel the job?"))) {
+                BuildCancelled = true;
+                pool.Wait();
+                ImagesChanged();
+                return;
+            }
+            const TFileInfo &entry = fProject.FilesList[size_t(i)];
+            const QString dest = Outputs.ImagesDir + fProject.OutputIFiles.at(i);
+            fHost.SetStatus(1, QStringLiteral("File: ") + QFileInfo(entry.FileName).fileName());
+
+            bool build = true;
+            if (QFileInfo::exists(dest)) {
+                switch (ExistingFiles()) {
+                case 1:
+                    build = question.Rebuild(dest);
+                    break;
+                case 2:
+                    build = false;
+                    break;
+                default:
+                    break; // rebuilt in place; the job replaces the file whole
+                }
+            }
+            if (!build) {
+                ++fSummary.ImagesKept;
+                continue;
+            }
+
+            TResizeImageParams job;
+            job.SourceFile = entry.FileName;
+            job.DestFile = dest;
+            job.IsThumb = false;
+            job.FileInfo = entry;
+            job.Project = settings;
+            const bool copyMovie = fProject.imCopyVideoFiles && fProject.IsMediaFile(i);
+            const QString movieCopy = fProject.TargetDir + QFileInfo(entry.FileName).fileName();
+            pool.Submit([job, copyMovie, movieCopy, slot = &outcomes[size_t(i)]] {
+                if (copyMovie) {
+                    try {
+                        CopyFileOver(job.SourceFile, movieCopy);
+                    } catch (const EError &) {
+                        // The page links the movie by name; a missing copy
+                        // shows as a broken link, not as a failed build.
+                    }
+                }
+                RunJob(job, *slot);
+            });
+        }
+        pool.Wait();
+    }
+
+    fFreshImages.assign(size_t(count), false);
+    for (int i = 0; i < count; ++i) {
+        const TJobOutcome &o = outcomes[size_t(i)];
+        if (o.Ran) {
+            if (o.Succeeded) {
+                ++fSummary.ImagesBuilt;
+                fFreshImages[size_t(i)] = true;
+            } else
+                AddFailure(o.Source, o.ErrorText);
+        }
+        RecordSize(Outputs.ImagesDir + fProject.OutputIFiles.at(i), fProject.ImageWidth, fProject.ImageHeight,
+                   Outputs.ImageWidths, Outputs.ImageHeights, &fProject.MaxImageWidth, &fProject.MaxImageHeight);
+    }
+    fHost.ShowProgress(BuildHost::pkImages, 0, count, true);
+    fHost.SetStatus(0, QStringLiteral("Status: Ready"));
+    fHost.SetStatus(1, QString());
+    ImagesBuilt = true;
+}
+
+void TGalleryBuilder::BuildThumbs()
+{
+    if (!CheckTargetFolder())
+        return;
+    if (fProject.FilesList.empty()) {
+        fHost.ShowError(QStringLiteral("Please select files first."));
+        return;
+    }
+    fProject.GetOutputFileNames();
+    TOverwriteQuestion question(fHost);
+    Outputs.ThumbsDir = MakeFolder(::ThumbsDir(fProject));
+    DropVanishedFiles();
+    Outputs.ThumbWidths.clear();
+    Outputs.ThumbHeights.clear();
+
+    const int count = int(fProject.FilesList.size());
+    const QString imagesFolder = ::ImagesDir(fProject);
+    TOutcomes outcomes(static_cast<size_t>(count));
+    const std::shared_ptr<const TProject> settings = SettingsSnapshot(fProject);
+    {
+        const int workers = WorkerCount();
+        TConcurrencyScope concurrency(workers);
+        TWorkerPool pool(workers);
+        for (int i = 0; i < count; ++i) {
+            fHost.ShowProgress(BuildHost::pkThumbs, i + 1, count, false);
+            if (fHost.CancelRequested() && fHost.AskYesNo(QStringLiteral("Do you want to cancel the job?"))) {
+                BuildCancelled = true;
+                pool.Wait();
+                ThumbsChanged();
+                return;
+            }
+            const TFileInfo &entry = fProject.FilesList[size_t(i)];
+            const QString dest = Outputs.ThumbsDir + QFileInfo(fProject.OutputTFiles.at(i)).fileName();
+            bool build = true;
+            if (QFileInfo::exists(dest)) {
+                switch (ExistingFiles()) {
+                case 1:
+                    build = question.Rebuild(dest);
+                    break;
+                case 2:
+                    build = false;
+                    break;
+                default:
+                    break;
+                }
+            }
+            if (!build) {
+                ++fSummary.ThumbsKept;
+                continue;
+            }
+            fHost.SetStatus(0, QStringLiteral("Status: Creating Thumbnail"));
+            fHost.SetStatus(1, QStringLiteral("File: ") + QFileInfo(dest).fileName());
+
+            TResizeImageParams job;
+            job.SourceFile = entry.FileName;
+            job.DestFile = dest;
+            job.IsThumb = true;
+            job.FileInfo = entry;
+            job.Project = settings;
+            if ((ImagesBuilt && fProject.IsMediaFile(i)) || ThumbFromOutputImage(i)) {
+                job.SourceFile = imagesFolder + fProject.OutputIFiles.at(i);
+                // The output image is already turned, flipped and upright.
+                job.FileInfo.Rotate = 0;
+                job.FileInfo.FlipHorz = false;
+                job.FileInfo.FlipVert = false;
+            }
+            pool.Submit([job, slot = &outcomes[size_t(i)]] { RunJob(job, *slot); });
+        }
+        pool.Wait();
+    }
+
+    for (int i = 0; i < count; ++i) {
+        const TJobOutcome &o = outcomes[size_t(i)];
+        if (o.Ran) {
+            if (o.Succeeded)
+                ++fSummary.ThumbsBuilt;
+            else
+                AddFailure(o.Source, o.ErrorText);
+        }
+        RecordSize(Outputs.ThumbsDir + QFileInfo(fProject.OutputTFiles.at(i)).fileName(), fProject.ThumbWidth,
+                   fProject.ThumbHeight, Outputs.ThumbWidths, Outputs.ThumbHeights);
+    }
+    fHost.ShowProgress(BuildHost::pkThumbs, 0, count, true);
+    ThumbsBuilt = true;
+    fHost.SetStatus(0, QStringLiteral("Status: Ready"));
+    fHost.SetStatus(1, QString());
+}
