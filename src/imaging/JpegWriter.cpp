@@ -5,9 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
+#include <filesystem>
 
 #include <csetjmp>
 #include <cstdio>
@@ -168,18 +169,28 @@ QByteArray EncodeJpegWithinLimit(const TRgbPixels &pixels, TJpegSettings &settin
 
 void WriteFileReplacing(const QString &fileName, const QByteArray &data)
 {
-    QSaveFile file(fileName);
-    // Never fall back to writing the target in place.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
+    auto fail = [&](const QString &cause) {
         throw EFileError(QStringLiteral("Cannot write ") + QDir::toNativeSeparators(fileName) + QStringLiteral(": ") +
-                         file.errorString());
-    if (file.write(data) != data.size() || !file.commit())
-        throw EFileError(QStringLiteral("Cannot write ") + QDir::toNativeSeparators(fileName) + QStringLiteral(": ") +
-                         file.errorString());
+                         cause);
+    };
+    const QFileInfo target(fileName);
+    QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!file.open())
+        fail(file.errorString());
+    if (file.write(data) != data.size() || !file.flush())
+        fail(file.errorString());
     // The new file is ours to change later, whatever the old one allowed.
-    QFile written(fileName);
-    written.setPermissions(written.permissions() | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    file.close();
+    // rename() replaces the old file in one step, read-only or not; until
+    // then the temporary file is removed on every way out.
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(),
+                            QFile::encodeName(target.absoluteFilePath()).toStdString(), error);
+    if (error)
+        fail(QString::fromLocal8Bit(error.message()));
+    file.setAutoRemove(false);
 }
 
 namespace {

@@ -59,7 +59,7 @@ TPictureSource::TPictureSource(const QString &fileName, bool autoOrient)
         fWidth = fHeader.width();
         fHeight = fHeader.height();
         const char *loader = nullptr;
-        if (fHeader.get_typeof(VIPS_META_LOADER) == G_TYPE_STRING)
+        if (fHeader.get_typeof(VIPS_META_LOADER) != 0)
             loader = fHeader.get_string(VIPS_META_LOADER);
         fIsJpeg = loader && std::string(loader) == "jpegload";
         if (fHeader.get_typeof(VIPS_META_ORIENTATION) == G_TYPE_INT)
