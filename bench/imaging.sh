@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Times a batch of image jobs against vipsthumbnail on the same corpus of
-# 4000 x 3000 camera-like JPEGs, with two workers each, and reports wall time,
-# the ratio and the peak memory. Usage: bench/imaging.sh [COUNT]   (default 100)
+# 4000 x 3000 camera-like JPEGs, two workers each (two vipsthumbnail
+# processes with one thread each), and reports wall time, CPU time, the
+# ratios and the peak memory. Each side runs ROUNDS times, alternating; the
+# best round counts, since the machine may be shared.
+# Usage: bench/imaging.sh [COUNT]      (default 100; ROUNDS=3 by default)
 set -euo pipefail
 
 count=${1:-100}
+rounds=${ROUNDS:-3}
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$repo/build}
 work=${BENCH_DIR:-/tmp/lumafold-bench}
@@ -30,61 +34,60 @@ if [ ! -d "$corpus" ] || [ "$(ls "$corpus" | wc -l)" -ne "$count" ]; then
   "$bench" corpus "$corpus" "$count" ${base:+"$base"}
 fi
 files=("$corpus"/*.jpg)
+half=$(((${#files[@]} + 1) / 2))
 
-# Prints "SECONDS PEAK_KB" of the command given.
+# Prints "WALL_SECONDS CPU_SECONDS PEAK_KB" of the command given.
 measure() {
   local log
   log=$(mktemp)
   /usr/bin/time -v -o "$log" "$@" >/dev/null
-  local elapsed peak
-  elapsed=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$log" |
-    awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; print s }')
-  peak=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$log")
+  awk -F': ' '
+    /Elapsed \(wall clock\)/ { n = split($2, p, ":"); w = 0; for (i = 1; i <= n; i++) w = w * 60 + p[i] }
+    /User time/ { c += $2 }
+    /System time/ { c += $2 }
+    /Maximum resident set size/ { m = $2 }
+    END { print w, c, m }' "$log"
   rm -f "$log"
-  echo "$elapsed $peak"
 }
 
-# vipsthumbnail in two processes, each with one thread, half the files each.
-vips_run() {
-  local size=$1 quality=$2 out=$3
-  rm -rf "$out" && mkdir -p "$out"
-  printf '%s\n' "${files[@]}" |
-    VIPS_CONCURRENCY=1 xargs -P 2 -n $(((${#files[@]} + 1) / 2)) \
-      vipsthumbnail -s "$size" -o "$out/%s.jpg[Q=$quality]"
+# Best of the rounds, field by field.
+best() {
+  awk 'NR == 1 || $1 < w { w = $1 } NR == 1 || $2 < c { c = $2 } $3 > m { m = $3 } END { print w, c, m }'
 }
 
-ours_run() {
+run_vips() { # SIZE QUALITY OUT
+  rm -rf "$3" && mkdir -p "$3"
+  measure bash -c 'printf "%s\n" "${@:4}" | VIPS_CONCURRENCY=1 xargs -P 2 -n "$3" vipsthumbnail -s "$1" -o "$2"' \
+    _ "$1" "$3/%s.jpg[Q=$2]" "$half" "${files[@]}"
+}
+
+run_ours() { # KIND OUT FILES...
   local kind=$1 out=$2
   shift 2
   rm -rf "$out"
-  "$bench" run "$kind" 2 "$out" "$@"
+  measure "$bench" run "$kind" 2 "$out" "$@"
 }
 
-export -f vips_run ours_run
-export files_list="${files[*]}"
-
-report() {
-  local label=$1 ours=$2 theirs=$3
-  read -r ot om <<<"$ours"
-  read -r vt vm <<<"$theirs"
-  awk -v l="$label" -v ot="$ot" -v om="$om" -v vt="$vt" -v vm="$vm" 'BEGIN {
-    printf "%-22s lumafold %6.2f s  %6.1f MB   vipsthumbnail %6.2f s  %6.1f MB   ratio %.2f\n",
-      l, ot, om / 1024, vt, vm / 1024, ot / vt }'
+compare() { # LABEL KIND SIZE QUALITY
+  local ours="" theirs=""
+  for ((r = 0; r < rounds; r++)); do
+    ours+="$(run_ours "$2" "$work/ours-$2" "${files[@]}")"$'\n'
+    theirs+="$(run_vips "$3" "$4" "$work/vips-$2")"$'\n'
+  done
+  read -r ow oc om <<<"$(printf '%s' "$ours" | best)"
+  read -r vw vc vm <<<"$(printf '%s' "$theirs" | best)"
+  awk -v l="$1" -v ow="$ow" -v oc="$oc" -v om="$om" -v vw="$vw" -v vc="$vc" -v vm="$vm" 'BEGIN {
+    printf "%-20s lumafold %6.2f s wall %6.2f s cpu %6.1f MB | vipsthumbnail %6.2f s wall %6.2f s cpu %6.1f MB | ratio wall %.2f cpu %.2f\n",
+      l, ow, oc, om / 1024, vw, vc, vm / 1024, ow / vw, oc / vc }'
+  last_peak=$om
 }
 
-echo "${#files[@]} pictures of 4000 x 3000, 2 workers"
-ours_img=$(measure "$bench" run image 2 "$work/ours-images" "${files[@]}")
-vips_img=$(measure bash -c 'files=($files_list); vips_run 800x600 85 '"$work/vips-images")
-report "images 800 x 600" "$ours_img" "$vips_img"
-
-ours_thumb=$(measure "$bench" run thumb 2 "$work/ours-thumbs" "${files[@]}")
-vips_thumb=$(measure bash -c 'files=($files_list); vips_run 140x140 75 '"$work/vips-thumbs")
-report "thumbnails 140 x 140" "$ours_thumb" "$vips_thumb"
+echo "${#files[@]} pictures of 4000 x 3000, 2 workers, best of $rounds rounds"
+compare "images 800 x 600" image 800x600 85
+compare "thumbnails 140 x 140" thumb 140x140 75
 
 # Memory stays flat in the number of files.
-few=("${files[@]:0:10}")
-ours_few=$(measure "$bench" run image 2 "$work/ours-few" "${few[@]}")
-read -r _ few_peak <<<"$ours_few"
-read -r _ all_peak <<<"$ours_img"
+read -r _ _ few_peak <<<"$(run_ours image "$work/ours-few" "${files[@]:0:10}")"
+read -r _ _ all_peak <<<"$(run_ours image "$work/ours-image" "${files[@]}")"
 awk -v a="$few_peak" -v b="$all_peak" -v n="${#files[@]}" 'BEGIN {
-  printf "peak memory: %.1f MB for 10 files, %.1f MB for %d files\n", a / 1024, b / 1024, n }'
+  printf "peak memory of output images: %.1f MB for 10 files, %.1f MB for %d files\n", a / 1024, b / 1024, n }'

@@ -395,3 +395,46 @@ TEST_F(ResizeImageThreadTest, UnwritableDestinationFailsCleanly)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ResizeImageThreadTest, ReadsTheFormatsOfTheFileFilter)
+{
+    const char *formats[] = {".jpg", ".png", ".gif", ".tif", ".webp", ".jp2", ".heic", ".avif", ".bmp", ".pcx", ".psd"};
+    fProject->ImageWidth = 200;
+    fProject->ImageHeight = 200;
+    int tried = 0;
+    for (const char *suffix : formats) {
+        SCOPED_TRACE(suffix);
+        const QString source = Source(QStringLiteral("in") + QString::fromLatin1(suffix));
+        try {
+            vips::VOption *options = vips::VImage::option();
+            if (QByteArray(suffix) == ".heic" || QByteArray(suffix) == ".avif")
+                options->set("compression", QByteArray(suffix) == ".avif" ? VIPS_FOREIGN_HEIF_COMPRESSION_AV1
+                                                                          : VIPS_FOREIGN_HEIF_COMPRESSION_HEVC);
+            Save(Quadrants(100, 50), source, options);
+        } catch (const vips::VError &) {
+            continue; // this library build cannot write the format; nothing to read then
+        }
+        ++tried;
+        const TJobResult r = RunJob(source, Dest(), fProject);
+        ASSERT_TRUE(r.Succeeded) << r.ErrorText.toStdString();
+        const vips::VImage out = Load(Dest());
+        EXPECT_EQ(out.width(), 200);
+        EXPECT_EQ(out.height(), 100);
+        EXPECT_TRUE(Near(ColourAt(out, 50, 25), Red, 60));
+        EXPECT_TRUE(Near(ColourAt(out, 150, 75), White, 60));
+    }
+    EXPECT_GE(tried, 5);
+}
+
+TEST_F(ResizeImageThreadTest, FileNamedForAnotherFormatIsReadByContent)
+{
+    Save(Quadrants(100, 50), Source(QStringLiteral("x.png")));
+    ASSERT_TRUE(QFile::rename(Source(QStringLiteral("x.png")), Source(QStringLiteral("really-a-png.jpg"))));
+    const TJobResult r = RunJob(Source(QStringLiteral("really-a-png.jpg")), Dest(), fProject);
+    ASSERT_TRUE(r.Succeeded) << r.ErrorText.toStdString();
+    EXPECT_EQ(Load(Dest()).width(), 800);
+}
+
+} // namespace
