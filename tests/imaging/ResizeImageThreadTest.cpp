@@ -211,6 +211,22 @@ TEST_F(ResizeImageThreadTest, RotationAndFlipsFollowTheEntry)
     }
 }
 
+TEST_F(ResizeImageThreadTest, OtherAnglesTurnOntoTheBackColour)
+{
+    Save(Solid(200, 100, Red), Source(QStringLiteral("in.png")));
+    fProject->ResizeImages = false;
+    fProject->BackColor = QStringLiteral("#0000FF");
+    TFileInfo entry(Source(QStringLiteral("in.png")));
+    entry.Rotate = 45;
+    ASSERT_TRUE(RunJob(Source(QStringLiteral("in.png")), Dest(), fProject, false, entry).Succeeded);
+    const vips::VImage out = Load(Dest());
+    // The whole turned rectangle fits: (200 + 100) / sqrt(2) on each side.
+    EXPECT_NEAR(out.width(), 212, 3);
+    EXPECT_NEAR(out.height(), 212, 3);
+    EXPECT_TRUE(Near(ColourAt(out, out.width() / 2, out.height() / 2), Red));
+    EXPECT_TRUE(Near(ColourAt(out, 4, 4), Blue));
+}
+
 TEST_F(ResizeImageThreadTest, RotationAppliesBeforeTheThumbnailBox)
 {
     Save(Quadrants(400, 200), Source(QStringLiteral("in.jpg")));
