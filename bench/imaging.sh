@@ -14,6 +14,13 @@ build=${BUILD_DIR:-$repo/build}
 work=${BENCH_DIR:-/tmp/lumafold-bench}
 corpus=$work/corpus-$count
 
+# The yardstick, the timer and a real picture to start from.
+if ! command -v vipsthumbnail >/dev/null || [ ! -x /usr/bin/time ] || [ ! -d /usr/share/desktop-base ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends libvips-tools time desktop-base >/dev/null ||
+      true
+  fi
+fi
 for tool in vipsthumbnail /usr/bin/time; do
   if ! command -v "$tool" >/dev/null; then
     echo "missing $tool: apt-get install libvips-tools time" >&2

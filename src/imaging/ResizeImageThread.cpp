@@ -91,20 +91,6 @@ void TResizeImageThread::Execute()
     SaveJpeg(image);
 }
 
-namespace {
-
-// How a picture of width x height stored with an Exif orientation becomes
-// the job's size: the size after turning, and whether it is resized.
-struct TPlan
-{
-    bool QuarterTurns = true;
-    bool Resize = false;
-    TPixelSize Target;   // after turning and resizing
-    TPixelSize Unturned; // the same size before turning
-};
-
-} // namespace
-
 VImage TResizeImageThread::LoadPicture()
 {
     const TProject &p = *fParams.Project;
@@ -153,7 +139,7 @@ VImage TResizeImageThread::LoadPicture()
     const bool swap = OrientationSwapsSides(orientation) != SwapsSides(entry.Rotate);
     const int turnedW = swap ? source.Height() : source.Width();
     const int turnedH = swap ? source.Width() : source.Height();
-    TPixelSize target = resize ? ResampleSize(turnedW, turnedH, boxW, boxH, keep) : TPixelSize{turnedW, turnedH};
+    const TPixelSize target = resize ? ResampleSize(turnedW, turnedH, boxW, boxH, keep) : TPixelSize{turnedW, turnedH};
     const TPixelSize unturned = swap ? TPixelSize{target.Height, target.Width} : target;
     VImage image = redEyes(source.Load(unturned.Width, unturned.Height, fBackColor));
     image = ResampleImage(image, unturned.Width, unturned.Height, filter);
