@@ -62,10 +62,10 @@ best() {
   awk 'NR == 1 || $1 < w { w = $1 } NR == 1 || $2 < c { c = $2 } $3 > m { m = $3 } END { print w, c, m }'
 }
 
-run_vips() { # SIZE QUALITY OUT
+run_vips() { # SIZE SAVE_OPTIONS OUT
   rm -rf "$3" && mkdir -p "$3"
   measure bash -c 'printf "%s\n" "${@:4}" | VIPS_CONCURRENCY=1 xargs -P 2 -n "$3" vipsthumbnail -s "$1" -o "$2"' \
-    _ "$1" "$3/%s.jpg[Q=$2]" "$half" "${files[@]}"
+    _ "$1" "$3/%s.jpg[$2]" "$half" "${files[@]}"
 }
 
 run_ours() { # KIND OUT FILES...
@@ -75,18 +75,26 @@ run_ours() { # KIND OUT FILES...
   measure "$bench" run "$kind" 2 "$out" "$@"
 }
 
+line() { # LABEL OURS THEIRS
+  read -r ow oc om <<<"$2"
+  read -r vw vc vm <<<"$3"
+  awk -v l="$1" -v ow="$ow" -v oc="$oc" -v om="$om" -v vw="$vw" -v vc="$vc" -v vm="$vm" 'BEGIN {
+    printf "%-34s lumafold %5.2f s wall %5.2f s cpu %5.1f MB | vipsthumbnail %5.2f s wall %5.2f s cpu %5.1f MB | ratio wall %.2f cpu %.2f\n",
+      l, ow, oc, om / 1024, vw, vc, vm / 1024, ow / vw, oc / vc }'
+}
+
+# Our files always carry optimal Huffman tables, which vipsthumbnail leaves
+# out unless asked; both comparisons are shown.
 compare() { # LABEL KIND SIZE QUALITY
-  local ours="" theirs=""
+  local ours="" plain="" optimized=""
   for ((r = 0; r < rounds; r++)); do
     ours+="$(run_ours "$2" "$work/ours-$2" "${files[@]}")"$'\n'
-    theirs+="$(run_vips "$3" "$4" "$work/vips-$2")"$'\n'
+    plain+="$(run_vips "$3" "Q=$4" "$work/vips-$2")"$'\n'
+    optimized+="$(run_vips "$3" "Q=$4,optimize_coding" "$work/vips-$2")"$'\n'
   done
-  read -r ow oc om <<<"$(printf '%s' "$ours" | best)"
-  read -r vw vc vm <<<"$(printf '%s' "$theirs" | best)"
-  awk -v l="$1" -v ow="$ow" -v oc="$oc" -v om="$om" -v vw="$vw" -v vc="$vc" -v vm="$vm" 'BEGIN {
-    printf "%-20s lumafold %6.2f s wall %6.2f s cpu %6.1f MB | vipsthumbnail %6.2f s wall %6.2f s cpu %6.1f MB | ratio wall %.2f cpu %.2f\n",
-      l, ow, oc, om / 1024, vw, vc, vm / 1024, ow / vw, oc / vc }'
-  last_peak=$om
+  ours=$(printf '%s' "$ours" | best)
+  line "$1" "$ours" "$(printf '%s' "$plain" | best)"
+  line "$1, both optimize_coding" "$ours" "$(printf '%s' "$optimized" | best)"
 }
 
 echo "${#files[@]} pictures of 4000 x 3000, 2 workers, best of $rounds rounds"
