@@ -378,6 +378,8 @@ TEST_F(ResizeImageThreadTest, BadSourcesFailWithoutOutput)
         {"bomb.png", HeaderBomb(QStringLiteral("png"))},
         {"bomb.jpg", HeaderBomb(QStringLiteral("jpg"))},
         {"clip.avi", QByteArray("RIFF....AVI LIST garbage")},
+        // Vector drawings are never opened, whatever their name says.
+        {"drawing.jpg", QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
