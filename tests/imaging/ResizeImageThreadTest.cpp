@@ -378,6 +378,7 @@ TEST_F(ResizeImageThreadTest, BadSourcesFailWithoutOutput)
         {"bomb.png", HeaderBomb(QStringLiteral("png"))},
         {"bomb.jpg", HeaderBomb(QStringLiteral("jpg"))},
         {"clip.avi", QByteArray("RIFF....AVI LIST garbage")},
+        {"camera.nef", QByteArray("II*\0 not really a camera file")},
         // Vector drawings are never opened, whatever their name says.
         {"drawing.jpg", QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>")},
     };
