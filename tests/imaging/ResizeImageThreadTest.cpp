@@ -447,6 +447,50 @@ TEST_F(ResizeImageThreadTest, ReadsTheFormatsOfTheFileFilter)
     EXPECT_GE(tried, 5);
 }
 
+TEST_F(ResizeImageThreadTest, OtherPixelFormatsBecomeRgb)
+{
+    const vips::VImage quadrants = Quadrants(100, 50);
+    const struct
+    {
+        const char *Name;
+        vips::VImage Picture;
+        TRgb TopRight; // where the source is green
+    } cases[] = {
+        {"grey.jpg", quadrants.colourspace(VIPS_INTERPRETATION_B_W), {182, 182, 182}},
+        {"wide.png", quadrants.colourspace(VIPS_INTERPRETATION_RGB16), Green},
+        {"grey-alpha.png",
+         quadrants.colourspace(VIPS_INTERPRETATION_B_W)
+             .bandjoin_const({255})
+             .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W)),
+         {182, 182, 182}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString source = Source(QString::fromLatin1(c.Name));
+        Save(c.Picture, source);
+        const TJobResult r = RunJob(source, Dest(), fProject);
+        ASSERT_TRUE(r.Succeeded) << r.ErrorText.toStdString();
+        const vips::VImage out = Load(Dest());
+        EXPECT_EQ(out.bands(), 3);
+        EXPECT_EQ(out.width(), 800);
+        EXPECT_TRUE(Near(ColourAt(out, 600, 100), c.TopRight, 40));
+    }
+
+    // Print colours do not hold pure green; what counts is that the pixels
+    // go through the file's profile.
+    Save(quadrants.colourspace(VIPS_INTERPRETATION_CMYK), Source(QStringLiteral("cmyk.jpg")));
+    const vips::VImage expected = Load(Source(QStringLiteral("cmyk.jpg")))
+                                      .icc_transform("srgb", vips::VImage::option()->set("embedded", true))
+                                      .cast(VIPS_FORMAT_UCHAR);
+    const TJobResult r = RunJob(Source(QStringLiteral("cmyk.jpg")), Dest(), fProject);
+    ASSERT_TRUE(r.Succeeded) << r.ErrorText.toStdString();
+    const vips::VImage out = Load(Dest());
+    EXPECT_EQ(out.bands(), 3);
+    EXPECT_TRUE(Near(ColourAt(out, 600, 100), ColourAt(expected, 75, 12), 12));
+    EXPECT_TRUE(Near(ColourAt(out, 200, 100), ColourAt(expected, 25, 12), 12));
+    EXPECT_EQ(out.get_typeof(VIPS_META_ICC_NAME), 0u); // the print profile no longer fits the pixels
+}
+
 TEST_F(ResizeImageThreadTest, FileNamedForAnotherFormatIsReadByContent)
 {
     Save(Quadrants(100, 50), Source(QStringLiteral("x.png")));
