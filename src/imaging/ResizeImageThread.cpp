@@ -96,10 +96,16 @@ VImage TResizeImageThread::LoadPicture()
     const TProject &p = *fParams.Project;
     const TFileInfo &entry = fParams.FileInfo;
     TPictureSource source(fParams.SourceFile, p.AutoOrient);
-    fMetadata = source.Metadata();
     const int orientation = p.AutoOrient ? source.Orientation() : 1;
-    if (orientation != 1)
-        SetExifOrientation(fMetadata.Exif, 1);
+    // Loading decides whether the colour profile still fits the pixels, so
+    // the metadata is taken after it.
+    auto load = [&](int minWidth, int minHeight) {
+        VImage image = source.Load(minWidth, minHeight, fBackColor);
+        fMetadata = source.Metadata();
+        if (orientation != 1)
+            SetExifOrientation(fMetadata.Exif, 1);
+        return image;
+    };
 
     const bool thumb = fParams.IsThumb;
     const bool resize = thumb || p.ResizeImages;
@@ -127,7 +133,7 @@ VImage TResizeImageThread::LoadPicture()
     if (!quarter) {
         // Any other angle changes the size in ways only the turn itself
         // tells, so turn the whole picture first and resize after.
-        VImage image = redEyes(turn(source.Load(source.Width(), source.Height(), fBackColor)));
+        VImage image = redEyes(turn(load(source.Width(), source.Height())));
         if (!resize)
             return image;
         const TPixelSize target = ResampleSize(image.width(), image.height(), boxW, boxH, keep);
@@ -141,7 +147,7 @@ VImage TResizeImageThread::LoadPicture()
     const int turnedH = swap ? source.Width() : source.Height();
     const TPixelSize target = resize ? ResampleSize(turnedW, turnedH, boxW, boxH, keep) : TPixelSize{turnedW, turnedH};
     const TPixelSize unturned = swap ? TPixelSize{target.Height, target.Width} : target;
-    VImage image = redEyes(source.Load(unturned.Width, unturned.Height, fBackColor));
+    VImage image = redEyes(load(unturned.Width, unturned.Height));
     image = ResampleImage(image, unturned.Width, unturned.Height, filter);
     return turn(image);
 }
