@@ -215,29 +215,77 @@ VImage TResizeImageThread::ApplyImageFrame(const VImage &image)
     return ::ApplyImageFrame(image, *fParams.Project);
 }
 
+namespace {
+
+// Feeds the strips the image library computes to the encoder; it runs on the
+// library's writer thread while its workers compute the next strip.
+struct TStripSink
+{
+    TJpegEncoder *Encoder = nullptr;
+    QString Error;
+};
+
+int WriteStrip(VipsRegion *region, VipsRect *area, void *user)
+{
+    auto *sink = static_cast<TStripSink *>(user);
+    try {
+        sink->Encoder->WriteRows(
+            reinterpret_cast<const std::uint8_t *>(VIPS_REGION_ADDR(region, area->left, area->top)), area->height,
+            std::size_t(VIPS_REGION_LSKIP(region)));
+        return 0;
+    } catch (const EError &e) {
+        sink->Error = e.Message();
+    } catch (const std::exception &e) {
+        sink->Error = QString::fromUtf8(e.what());
+    }
+    return -1;
+}
+
+} // namespace
+
 void TResizeImageThread::SaveJpeg(const VImage &image)
 {
     const TProject &p = *fParams.Project;
-    std::size_t size = 0;
-    std::unique_ptr<std::uint8_t, TFreeG> pixels(static_cast<std::uint8_t *>(image.write_to_memory(&size)));
-    const int width = image.width(), height = image.height();
-    if (image.bands() != 3 || image.format() != VIPS_FORMAT_UCHAR ||
-        size != std::size_t(width) * std::size_t(height) * 3)
-        throw EError(fFailurePrefix + QStringLiteral(": the picture is not 8-bit RGB"));
+    const VImage rgb = image.cast(VIPS_FORMAT_UCHAR);
+    const int width = rgb.width(), height = rgb.height();
+    if (rgb.bands() != 3)
+        throw EError(fFailurePrefix + QStringLiteral(": the picture is not RGB"));
 
-    fFailurePrefix = QStringLiteral("Cannot write ") + QDir::toNativeSeparators(fParams.DestFile);
     TJpegSettings settings;
     settings.Quality = fParams.IsThumb ? p.ThumbQuality : p.JPEGQuality;
     settings.OptimizeCoding = true;
     settings.Progressive = fParams.IsThumb ? p.ThumbProgressive : p.ProgressiveImage;
     const std::int64_t limit =
         !fParams.IsThumb && p.imUseMaxFileSize ? std::int64_t(p.imMaxFileSize) * 1024 : std::int64_t(0);
-    const TRgbPixels rgb{pixels.get(), width, height, std::size_t(width) * 3};
+
     QByteArray data;
-    try {
-        data = EncodeJpegWithinLimit(rgb, settings, fMetadata, limit);
-    } catch (const EError &e) {
-        throw EError(fFailurePrefix + QStringLiteral(": ") + e.Message());
+    if (limit > 0) {
+        // The size limit may encode several times: hold the pixels.
+        std::size_t size = 0;
+        std::unique_ptr<std::uint8_t, TFreeG> pixels(static_cast<std::uint8_t *>(rgb.write_to_memory(&size)));
+        fFailurePrefix = QStringLiteral("Cannot write ") + QDir::toNativeSeparators(fParams.DestFile);
+        const TRgbPixels rgbPixels{pixels.get(), width, height, std::size_t(width) * 3};
+        try {
+            data = EncodeJpegWithinLimit(rgbPixels, settings, fMetadata, limit);
+        } catch (const EError &e) {
+            throw EError(fFailurePrefix + QStringLiteral(": ") + e.Message());
+        }
+    } else {
+        // One pass: the encoder takes each strip as soon as it is computed.
+        TJpegEncoder encoder(width, height, settings, fMetadata);
+        TStripSink sink{&encoder, QString()};
+        if (vips_sink_disc(rgb.get_image(), WriteStrip, &sink) != 0) {
+            if (sink.Error.isEmpty())
+                throw vips::VError();
+            throw EError(QStringLiteral("Cannot write ") + QDir::toNativeSeparators(fParams.DestFile) +
+                         QStringLiteral(": ") + sink.Error);
+        }
+        fFailurePrefix = QStringLiteral("Cannot write ") + QDir::toNativeSeparators(fParams.DestFile);
+        try {
+            data = encoder.Finish();
+        } catch (const EError &e) {
+            throw EError(fFailurePrefix + QStringLiteral(": ") + e.Message());
+        }
     }
     WriteFileReplacing(fParams.DestFile, data);
     fOutputWidth = width;
