@@ -259,7 +259,10 @@ void TResizeImageThread::SaveJpeg(const VImage &image)
         !fParams.IsThumb && p.imUseMaxFileSize ? std::int64_t(p.imMaxFileSize) * 1024 : std::int64_t(0);
 
     QByteArray data;
-    if (limit > 0) {
+    // Small pictures (thumbnails) are cheaper to compute in one go than to
+    // hand over strip by strip between threads.
+    const bool small = std::int64_t(width) * height <= 512 * 512;
+    if (limit > 0 || small) {
         // The size limit may encode several times: hold the pixels.
         std::size_t size = 0;
         std::unique_ptr<std::uint8_t, TFreeG> pixels(static_cast<std::uint8_t *>(rgb.write_to_memory(&size)));
