@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 
 using vips::VImage;
 
@@ -76,6 +78,42 @@ VImage RemoveRedEyes(const VImage &in)
     return red.ifthenelse(fixed, in).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
 }
 
+namespace {
+
+// The soft edge of the shadow along one axis: a run of ones from first to
+// first + length - 1, blurred with a Gaussian of the given sigma.
+std::vector<float> BlurredRun(int size, int first, int length, double sigma)
+{
+    std::vector<float> run(static_cast<std::size_t>(size), 0.0f);
+    for (int i = std::max(0, first); i < std::min(size, first + length); ++i)
+        run[std::size_t(i)] = 1.0f;
+    if (sigma <= 0)
+        return run;
+    const int reach = std::max(1, int(std::ceil(2.45 * sigma)));
+    std::vector<double> kernel(std::size_t(2 * reach + 1));
+    double sum = 0;
+    for (int k = -reach; k <= reach; ++k)
+        sum += kernel[std::size_t(k + reach)] = std::exp(-(k * k) / (2 * sigma * sigma));
+    std::vector<float> out(run.size(), 0.0f);
+    for (int i = 0; i < size; ++i) {
+        double v = 0;
+        for (int k = -reach; k <= reach; ++k) {
+            const int j = i + k;
+            if (j >= 0 && j < size)
+                v += kernel[std::size_t(k + reach)] * run[std::size_t(j)];
+        }
+        out[std::size_t(i)] = float(v / sum);
+    }
+    return out;
+}
+
+struct TFreeG
+{
+    void operator()(void *p) const { g_free(p); }
+};
+
+} // namespace
+
 VImage AddSoftShadow(const VImage &in, int radius, int offsetX, int offsetY, const std::vector<double> &shadow,
                      const std::vector<double> &background)
 {
@@ -88,15 +126,32 @@ VImage AddSoftShadow(const VImage &in, int radius, int offsetX, int offsetY, con
     const int bottom = std::max(0, offsetY + radius);
     const int canvasW = w + left + right, canvasH = h + top + bottom;
 
-    VImage mask = (VImage::black(w, h) + 255).cast(VIPS_FORMAT_UCHAR);
-    mask = mask.embed(left + offsetX, top + offsetY, canvasW, canvasH);
-    if (radius > 0)
-        mask = mask.gaussblur(radius / 2.0, VImage::option()->set("min_ampl", 0.05));
-    const VImage alpha = mask.cast(VIPS_FORMAT_FLOAT) / 255.0;
-    const VImage back = VImage::black(canvasW, canvasH, VImage::option()->set("bands", 3)) + background;
-    std::vector<double> delta(3);
-    for (std::size_t i = 0; i < 3; ++i)
-        delta[i] = shadow[i] - background[i];
-    const VImage shaded = (back + alpha * delta).cast(VIPS_FORMAT_UCHAR);
-    return shaded.insert(in, left, top).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    // A blurred rectangle is the product of two blurred runs, so the shadow
+    // costs one pass over the canvas whatever the radius.
+    const double sigma = radius / 2.0;
+    const std::vector<float> ax = BlurredRun(canvasW, left + offsetX, w, sigma);
+    const std::vector<float> ay = BlurredRun(canvasH, top + offsetY, h, sigma);
+
+    std::size_t size = 0;
+    std::unique_ptr<std::uint8_t, TFreeG> picture(
+        static_cast<std::uint8_t *>(in.cast(VIPS_FORMAT_UCHAR).write_to_memory(&size)));
+    std::vector<std::uint8_t> canvas(std::size_t(canvasW) * std::size_t(canvasH) * 3);
+    for (int y = 0; y < canvasH; ++y) {
+        std::uint8_t *row = canvas.data() + std::size_t(y) * std::size_t(canvasW) * 3;
+        for (int x = 0; x < canvasW; ++x) {
+            const double a = double(ax[std::size_t(x)]) * double(ay[std::size_t(y)]);
+            for (std::size_t b = 0; b < 3; ++b)
+                row[std::size_t(x) * 3 + b] =
+                    std::uint8_t(std::clamp(std::lround(background[b] + a * (shadow[b] - background[b])), 0L, 255L));
+        }
+    }
+    for (int y = 0; y < h; ++y)
+        std::copy_n(picture.get() + std::size_t(y) * std::size_t(w) * 3, std::size_t(w) * 3,
+                    canvas.data() + (std::size_t(y + top) * std::size_t(canvasW) + std::size_t(left)) * 3);
+
+    VipsImage *image =
+        vips_image_new_from_memory_copy(canvas.data(), canvas.size(), canvasW, canvasH, 3, VIPS_FORMAT_UCHAR);
+    if (!image)
+        throw vips::VError();
+    return VImage(image).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
 }

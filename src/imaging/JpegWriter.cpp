@@ -5,9 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
+#include <filesystem>
 
 #include <csetjmp>
 #include <cstdio>
@@ -40,17 +41,24 @@ void ErrorExit(j_common_ptr cinfo)
 
 void SilentMessage(j_common_ptr) {}
 
-// Everything the encoder touches lives here, so nothing on the stack of the
+// Everything the encoder touches lives here, so nothing on the stack of a
 // function that calls setjmp changes between setjmp and a longjmp.
 struct TEncodeJob
 {
     jpeg_compress_struct Info;
     TErrorManager Error;
-    const TRgbPixels *Pixels;
-    const TJpegSettings *Settings;
-    const TJpegMetadata *Metadata;
-    unsigned char *Output;
-    unsigned long OutputSize;
+    bool Created = false;
+    bool Failed = false;
+    int Width = 0;
+    int Height = 0;
+    TJpegSettings Settings;
+    const TJpegMetadata *Metadata = nullptr;
+    unsigned char *Output = nullptr;
+    unsigned long OutputSize = 0;
+    // Rows handed to the current WriteRows call.
+    const std::uint8_t *Rows = nullptr;
+    int RowCount = 0;
+    std::size_t Stride = 0;
 };
 
 void WriteMarkers(TEncodeJob *job)
@@ -78,7 +86,9 @@ void WriteMarkers(TEncodeJob *job)
                                unsigned(meta.Icc.size()));
 }
 
-bool RunEncoder(TEncodeJob *job)
+// Each step sets its own landing point: libjpeg leaves through ErrorExit,
+// which jumps back here, and the job is marked failed and torn down.
+bool StartEncoder(TEncodeJob *job)
 {
     j_compress_ptr cinfo = &job->Info;
     cinfo->err = jpeg_std_error(&job->Error.Public);
@@ -86,15 +96,17 @@ bool RunEncoder(TEncodeJob *job)
     job->Error.Public.output_message = SilentMessage;
     if (setjmp(job->Error.Jump)) {
         jpeg_destroy_compress(cinfo);
+        job->Created = false;
+        job->Failed = true;
         return false;
     }
     jpeg_create_compress(cinfo);
+    job->Created = true;
     jpeg_mem_dest(cinfo, &job->Output, &job->OutputSize);
 
-    const TRgbPixels &px = *job->Pixels;
-    const TJpegSettings &s = *job->Settings;
-    cinfo->image_width = JDIMENSION(px.Width);
-    cinfo->image_height = JDIMENSION(px.Height);
+    const TJpegSettings &s = job->Settings;
+    cinfo->image_width = JDIMENSION(job->Width);
+    cinfo->image_height = JDIMENSION(job->Height);
     cinfo->input_components = 3;
     cinfo->in_color_space = JCS_RGB;
     jpeg_set_defaults(cinfo);
@@ -111,41 +123,103 @@ bool RunEncoder(TEncodeJob *job)
 
     jpeg_start_compress(cinfo, TRUE);
     WriteMarkers(job);
-    while (cinfo->next_scanline < cinfo->image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(px.Data + std::size_t(cinfo->next_scanline) * px.Stride);
+    return true;
+}
+
+bool WriteEncoderRows(TEncodeJob *job)
+{
+    j_compress_ptr cinfo = &job->Info;
+    if (setjmp(job->Error.Jump)) {
+        jpeg_destroy_compress(cinfo);
+        job->Created = false;
+        job->Failed = true;
+        return false;
+    }
+    for (int i = 0; i < job->RowCount && cinfo->next_scanline < cinfo->image_height; ++i) {
+        JSAMPROW row = const_cast<JSAMPROW>(job->Rows + std::size_t(i) * job->Stride);
         jpeg_write_scanlines(cinfo, &row, 1);
+    }
+    return true;
+}
+
+bool FinishEncoder(TEncodeJob *job)
+{
+    j_compress_ptr cinfo = &job->Info;
+    if (setjmp(job->Error.Jump)) {
+        jpeg_destroy_compress(cinfo);
+        job->Created = false;
+        job->Failed = true;
+        return false;
     }
     jpeg_finish_compress(cinfo);
     jpeg_destroy_compress(cinfo);
+    job->Created = false;
     return true;
 }
 
 } // namespace
 
+struct TJpegEncoder::TState : TEncodeJob
+{
+};
+
+TJpegEncoder::TJpegEncoder(int width, int height, const TJpegSettings &settings, const TJpegMetadata &metadata)
+    : fState(new TState)
+{
+    if (width <= 0 || height <= 0)
+        throw EError(QStringLiteral("the picture is empty"));
+    fState->Width = width;
+    fState->Height = height;
+    fState->Settings = settings;
+    fState->Settings.Quality = std::clamp(settings.Quality, 1, 100);
+    fState->Settings.Smoothing = std::clamp(settings.Smoothing, 0, 100);
+    fState->Metadata = &metadata;
+    if (!StartEncoder(fState.get()))
+        Fail();
+    fState->Metadata = nullptr;
+}
+
+TJpegEncoder::~TJpegEncoder()
+{
+    if (fState->Created)
+        jpeg_destroy_compress(&fState->Info);
+    std::free(fState->Output);
+}
+
+void TJpegEncoder::Fail()
+{
+    throw EError(QStringLiteral("JPEG encoding failed: ") + QString::fromLocal8Bit(fState->Error.Message));
+}
+
+void TJpegEncoder::WriteRows(const std::uint8_t *rows, int count, std::size_t stride)
+{
+    if (fState->Failed)
+        Fail();
+    fState->Rows = rows;
+    fState->RowCount = count;
+    fState->Stride = stride;
+    if (!WriteEncoderRows(fState.get()))
+        Fail();
+}
+
+QByteArray TJpegEncoder::Finish()
+{
+    if (fState->Failed)
+        Fail();
+    if (fState->Info.next_scanline < fState->Info.image_height)
+        throw EError(QStringLiteral("JPEG encoding failed: the picture ended early"));
+    if (!FinishEncoder(fState.get()))
+        Fail();
+    return QByteArray(reinterpret_cast<const char *>(fState->Output), qsizetype(fState->OutputSize));
+}
+
 QByteArray EncodeJpeg(const TRgbPixels &pixels, const TJpegSettings &settings, const TJpegMetadata &metadata)
 {
-    if (!pixels.Data || pixels.Width <= 0 || pixels.Height <= 0)
+    if (!pixels.Data)
         throw EError(QStringLiteral("the picture is empty"));
-    TJpegSettings s = settings;
-    s.Quality = std::clamp(s.Quality, 1, 100);
-    s.Smoothing = std::clamp(s.Smoothing, 0, 100);
-
-    auto *job = new TEncodeJob{};
-    job->Pixels = &pixels;
-    job->Settings = &s;
-    job->Metadata = &metadata;
-    const bool ok = RunEncoder(job);
-    QByteArray result;
-    QString message;
-    if (ok)
-        result = QByteArray(reinterpret_cast<const char *>(job->Output), qsizetype(job->OutputSize));
-    else
-        message = QString::fromLocal8Bit(job->Error.Message);
-    std::free(job->Output);
-    delete job;
-    if (!ok)
-        throw EError(QStringLiteral("JPEG encoding failed: ") + message);
-    return result;
+    TJpegEncoder encoder(pixels.Width, pixels.Height, settings, metadata);
+    encoder.WriteRows(pixels.Data, pixels.Height, pixels.Stride);
+    return encoder.Finish();
 }
 
 QByteArray EncodeJpegWithinLimit(const TRgbPixels &pixels, TJpegSettings &settings, const TJpegMetadata &metadata,
@@ -168,18 +242,28 @@ QByteArray EncodeJpegWithinLimit(const TRgbPixels &pixels, TJpegSettings &settin
 
 void WriteFileReplacing(const QString &fileName, const QByteArray &data)
 {
-    QSaveFile file(fileName);
-    // Never fall back to writing the target in place.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
+    auto fail = [&](const QString &cause) {
         throw EFileError(QStringLiteral("Cannot write ") + QDir::toNativeSeparators(fileName) + QStringLiteral(": ") +
-                         file.errorString());
-    if (file.write(data) != data.size() || !file.commit())
-        throw EFileError(QStringLiteral("Cannot write ") + QDir::toNativeSeparators(fileName) + QStringLiteral(": ") +
-                         file.errorString());
+                         cause);
+    };
+    const QFileInfo target(fileName);
+    QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!file.open())
+        fail(file.errorString());
+    if (file.write(data) != data.size() || !file.flush())
+        fail(file.errorString());
     // The new file is ours to change later, whatever the old one allowed.
-    QFile written(fileName);
-    written.setPermissions(written.permissions() | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    file.close();
+    // rename() replaces the old file in one step, read-only or not; until
+    // then the temporary file is removed on every way out.
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(),
+                            QFile::encodeName(target.absoluteFilePath()).toStdString(), error);
+    if (error)
+        fail(QString::fromLocal8Bit(error.message()));
+    file.setAutoRemove(false);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 // Metadata blocks written back into a JPEG, each as its loader gave it:
 // Exif with or without its "Exif\0\0" header, the bare XMP packet, the
@@ -35,6 +36,28 @@ struct TRgbPixels
     int Width = 0;
     int Height = 0;
     std::size_t Stride = 0;
+};
+
+// Encodes a picture handed over in strips of rows, top to bottom, as a
+// YCbCr JPEG (4:2:0, or 4:4:4 from quality 90 up) with the metadata markers.
+// Every step throws EError with the encoder's message when it fails.
+class TJpegEncoder
+{
+public:
+    TJpegEncoder(int width, int height, const TJpegSettings &settings, const TJpegMetadata &metadata);
+    ~TJpegEncoder();
+    TJpegEncoder(const TJpegEncoder &) = delete;
+    TJpegEncoder &operator=(const TJpegEncoder &) = delete;
+
+    // count rows of 8-bit RGB, stride bytes apart.
+    void WriteRows(const std::uint8_t *rows, int count, std::size_t stride);
+    // The file, once every row was written.
+    QByteArray Finish();
+
+private:
+    struct TState;
+    std::unique_ptr<TState> fState;
+    [[noreturn]] void Fail();
 };
 
 // Encodes the pixels as a YCbCr JPEG (4:2:0, or 4:4:4 from quality 90 up)

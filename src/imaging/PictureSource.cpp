@@ -34,6 +34,14 @@ vips::VOption *LoadOptions()
     return vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
 }
 
+bool StartsLikeJpeg(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(3) == QByteArray("\xFF\xD8\xFF", 3);
+}
+
 } // namespace
 
 bool IsRawFileName(const QString &path)
@@ -55,13 +63,14 @@ TPictureSource::TPictureSource(const QString &fileName, bool autoOrient)
     if (IsRawFileName(fileName)) {
         OpenRaw(autoOrient);
     } else {
-        fHeader = vips::VImage::new_from_file(QFile::encodeName(fileName).constData(), LoadOptions());
+        // JPEG, by far the most common, goes straight to its loader; the
+        // library tells every other format by content.
+        fIsJpeg = StartsLikeJpeg(fileName);
+        const QByteArray path = QFile::encodeName(fileName);
+        fHeader = fIsJpeg ? vips::VImage::jpegload(path.constData(), LoadOptions())
+                          : vips::VImage::new_from_file(path.constData(), LoadOptions());
         fWidth = fHeader.width();
         fHeight = fHeader.height();
-        const char *loader = nullptr;
-        if (fHeader.get_typeof(VIPS_META_LOADER) == G_TYPE_STRING)
-            loader = fHeader.get_string(VIPS_META_LOADER);
-        fIsJpeg = loader && std::string(loader) == "jpegload";
         if (fHeader.get_typeof(VIPS_META_ORIENTATION) == G_TYPE_INT)
             fOrientation = std::clamp(fHeader.get_int(VIPS_META_ORIENTATION), 1, 8);
         fMetadata.Exif = BlobOf(fHeader, VIPS_META_EXIF_NAME);
@@ -170,8 +179,8 @@ vips::VImage TPictureSource::Load(int minWidth, int minHeight, const std::vector
             }
         }
         if (shrink > 1)
-            image = vips::VImage::new_from_file(QFile::encodeName(fFileName).constData(),
-                                                LoadOptions()->set("shrink", shrink));
+            image =
+                vips::VImage::jpegload(QFile::encodeName(fFileName).constData(), LoadOptions()->set("shrink", shrink));
     }
     return ToRgb(image, background);
 }

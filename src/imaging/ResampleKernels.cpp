@@ -216,14 +216,12 @@ vips::VImage SeparableResample(const vips::VImage &source, int width, int height
     return result.copy(vips::VImage::option()->set("interpretation", in.interpretation()));
 }
 
-// The library's own resize, nudged to the exact size when its rounding
-// lands one pixel off.
+// The library's own resize; ExactSize settles the last pixel of rounding.
 vips::VImage KernelResample(const vips::VImage &in, int width, int height, VipsKernel kernel)
 {
     const double hscale = double(width) / in.width();
     const double vscale = double(height) / in.height();
-    vips::VImage out = in.resize(hscale, vips::VImage::option()->set("vscale", vscale)->set("kernel", kernel));
-    return out;
+    return in.resize(hscale, vips::VImage::option()->set("vscale", vscale)->set("kernel", kernel));
 }
 
 vips::VImage BilinearResample(const vips::VImage &in, int width, int height)
@@ -239,6 +237,8 @@ vips::VImage BilinearResample(const vips::VImage &in, int width, int height)
                                          ->set("extend", VIPS_EXTEND_COPY));
 }
 
+// The library rounds its output size its own way; crop or repeat the edge
+// so the result is exactly width x height.
 vips::VImage ExactSize(const vips::VImage &in, int width, int height)
 {
     if (in.width() == width && in.height() == height)

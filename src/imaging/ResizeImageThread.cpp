@@ -91,29 +91,21 @@ void TResizeImageThread::Execute()
     SaveJpeg(image);
 }
 
-namespace {
-
-// How a picture of width x height stored with an Exif orientation becomes
-// the job's size: the size after turning, and whether it is resized.
-struct TPlan
-{
-    bool QuarterTurns = true;
-    bool Resize = false;
-    TPixelSize Target;   // after turning and resizing
-    TPixelSize Unturned; // the same size before turning
-};
-
-} // namespace
-
 VImage TResizeImageThread::LoadPicture()
 {
     const TProject &p = *fParams.Project;
     const TFileInfo &entry = fParams.FileInfo;
     TPictureSource source(fParams.SourceFile, p.AutoOrient);
-    fMetadata = source.Metadata();
     const int orientation = p.AutoOrient ? source.Orientation() : 1;
-    if (orientation != 1)
-        SetExifOrientation(fMetadata.Exif, 1);
+    // Loading decides whether the colour profile still fits the pixels, so
+    // the metadata is taken after it.
+    auto load = [&](int minWidth, int minHeight) {
+        VImage image = source.Load(minWidth, minHeight, fBackColor);
+        fMetadata = source.Metadata();
+        if (orientation != 1)
+            SetExifOrientation(fMetadata.Exif, 1);
+        return image;
+    };
 
     const bool thumb = fParams.IsThumb;
     const bool resize = thumb || p.ResizeImages;
@@ -141,7 +133,7 @@ VImage TResizeImageThread::LoadPicture()
     if (!quarter) {
         // Any other angle changes the size in ways only the turn itself
         // tells, so turn the whole picture first and resize after.
-        VImage image = redEyes(turn(source.Load(source.Width(), source.Height(), fBackColor)));
+        VImage image = redEyes(turn(load(source.Width(), source.Height())));
         if (!resize)
             return image;
         const TPixelSize target = ResampleSize(image.width(), image.height(), boxW, boxH, keep);
@@ -153,9 +145,9 @@ VImage TResizeImageThread::LoadPicture()
     const bool swap = OrientationSwapsSides(orientation) != SwapsSides(entry.Rotate);
     const int turnedW = swap ? source.Height() : source.Width();
     const int turnedH = swap ? source.Width() : source.Height();
-    TPixelSize target = resize ? ResampleSize(turnedW, turnedH, boxW, boxH, keep) : TPixelSize{turnedW, turnedH};
+    const TPixelSize target = resize ? ResampleSize(turnedW, turnedH, boxW, boxH, keep) : TPixelSize{turnedW, turnedH};
     const TPixelSize unturned = swap ? TPixelSize{target.Height, target.Width} : target;
-    VImage image = redEyes(source.Load(unturned.Width, unturned.Height, fBackColor));
+    VImage image = redEyes(load(unturned.Width, unturned.Height));
     image = ResampleImage(image, unturned.Width, unturned.Height, filter);
     return turn(image);
 }
@@ -223,29 +215,80 @@ VImage TResizeImageThread::ApplyImageFrame(const VImage &image)
     return ::ApplyImageFrame(image, *fParams.Project);
 }
 
+namespace {
+
+// Feeds the strips the image library computes to the encoder; it runs on the
+// library's writer thread while its workers compute the next strip.
+struct TStripSink
+{
+    TJpegEncoder *Encoder = nullptr;
+    QString Error;
+};
+
+int WriteStrip(VipsRegion *region, VipsRect *area, void *user)
+{
+    auto *sink = static_cast<TStripSink *>(user);
+    try {
+        sink->Encoder->WriteRows(
+            reinterpret_cast<const std::uint8_t *>(VIPS_REGION_ADDR(region, area->left, area->top)), area->height,
+            std::size_t(VIPS_REGION_LSKIP(region)));
+        return 0;
+    } catch (const EError &e) {
+        sink->Error = e.Message();
+    } catch (const std::exception &e) {
+        sink->Error = QString::fromUtf8(e.what());
+    }
+    return -1;
+}
+
+} // namespace
+
 void TResizeImageThread::SaveJpeg(const VImage &image)
 {
     const TProject &p = *fParams.Project;
-    std::size_t size = 0;
-    std::unique_ptr<std::uint8_t, TFreeG> pixels(static_cast<std::uint8_t *>(image.write_to_memory(&size)));
-    const int width = image.width(), height = image.height();
-    if (image.bands() != 3 || image.format() != VIPS_FORMAT_UCHAR ||
-        size != std::size_t(width) * std::size_t(height) * 3)
-        throw EError(fFailurePrefix + QStringLiteral(": the picture is not 8-bit RGB"));
+    const VImage rgb = image.cast(VIPS_FORMAT_UCHAR);
+    const int width = rgb.width(), height = rgb.height();
+    if (rgb.bands() != 3)
+        throw EError(fFailurePrefix + QStringLiteral(": the picture is not RGB"));
 
-    fFailurePrefix = QStringLiteral("Cannot write ") + QDir::toNativeSeparators(fParams.DestFile);
     TJpegSettings settings;
     settings.Quality = fParams.IsThumb ? p.ThumbQuality : p.JPEGQuality;
     settings.OptimizeCoding = true;
     settings.Progressive = fParams.IsThumb ? p.ThumbProgressive : p.ProgressiveImage;
     const std::int64_t limit =
         !fParams.IsThumb && p.imUseMaxFileSize ? std::int64_t(p.imMaxFileSize) * 1024 : std::int64_t(0);
-    const TRgbPixels rgb{pixels.get(), width, height, std::size_t(width) * 3};
+
     QByteArray data;
-    try {
-        data = EncodeJpegWithinLimit(rgb, settings, fMetadata, limit);
-    } catch (const EError &e) {
-        throw EError(fFailurePrefix + QStringLiteral(": ") + e.Message());
+    // Small pictures (thumbnails) are cheaper to compute in one go than to
+    // hand over strip by strip between threads.
+    const bool small = std::int64_t(width) * height <= 512 * 512;
+    if (limit > 0 || small) {
+        // The size limit may encode several times: hold the pixels.
+        std::size_t size = 0;
+        std::unique_ptr<std::uint8_t, TFreeG> pixels(static_cast<std::uint8_t *>(rgb.write_to_memory(&size)));
+        fFailurePrefix = QStringLiteral("Cannot write ") + QDir::toNativeSeparators(fParams.DestFile);
+        const TRgbPixels rgbPixels{pixels.get(), width, height, std::size_t(width) * 3};
+        try {
+            data = EncodeJpegWithinLimit(rgbPixels, settings, fMetadata, limit);
+        } catch (const EError &e) {
+            throw EError(fFailurePrefix + QStringLiteral(": ") + e.Message());
+        }
+    } else {
+        // One pass: the encoder takes each strip as soon as it is computed.
+        TJpegEncoder encoder(width, height, settings, fMetadata);
+        TStripSink sink{&encoder, QString()};
+        if (vips_sink_disc(rgb.get_image(), WriteStrip, &sink) != 0) {
+            if (sink.Error.isEmpty())
+                throw vips::VError();
+            throw EError(QStringLiteral("Cannot write ") + QDir::toNativeSeparators(fParams.DestFile) +
+                         QStringLiteral(": ") + sink.Error);
+        }
+        fFailurePrefix = QStringLiteral("Cannot write ") + QDir::toNativeSeparators(fParams.DestFile);
+        try {
+            data = encoder.Finish();
+        } catch (const EError &e) {
+            throw EError(fFailurePrefix + QStringLiteral(": ") + e.Message());
+        }
     }
     WriteFileReplacing(fParams.DestFile, data);
     fOutputWidth = width;

@@ -211,6 +211,22 @@ TEST_F(ResizeImageThreadTest, RotationAndFlipsFollowTheEntry)
     }
 }
 
+TEST_F(ResizeImageThreadTest, OtherAnglesTurnOntoTheBackColour)
+{
+    Save(Solid(200, 100, Red), Source(QStringLiteral("in.png")));
+    fProject->ResizeImages = false;
+    fProject->BackColor = QStringLiteral("#0000FF");
+    TFileInfo entry(Source(QStringLiteral("in.png")));
+    entry.Rotate = 45;
+    ASSERT_TRUE(RunJob(Source(QStringLiteral("in.png")), Dest(), fProject, false, entry).Succeeded);
+    const vips::VImage out = Load(Dest());
+    // The whole turned rectangle fits: (200 + 100) / sqrt(2) on each side.
+    EXPECT_NEAR(out.width(), 212, 3);
+    EXPECT_NEAR(out.height(), 212, 3);
+    EXPECT_TRUE(Near(ColourAt(out, out.width() / 2, out.height() / 2), Red));
+    EXPECT_TRUE(Near(ColourAt(out, 4, 4), Blue));
+}
+
 TEST_F(ResizeImageThreadTest, RotationAppliesBeforeTheThumbnailBox)
 {
     Save(Quadrants(400, 200), Source(QStringLiteral("in.jpg")));
@@ -362,6 +378,9 @@ TEST_F(ResizeImageThreadTest, BadSourcesFailWithoutOutput)
         {"bomb.png", HeaderBomb(QStringLiteral("png"))},
         {"bomb.jpg", HeaderBomb(QStringLiteral("jpg"))},
         {"clip.avi", QByteArray("RIFF....AVI LIST garbage")},
+        {"camera.nef", QByteArray("II*\0 not really a camera file")},
+        // Vector drawings are never opened, whatever their name says.
+        {"drawing.jpg", QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -392,6 +411,93 @@ TEST_F(ResizeImageThreadTest, UnwritableDestinationFailsCleanly)
     const TJobResult r = RunJob(Source(QStringLiteral("in.jpg")), dest, fProject);
     EXPECT_FALSE(r.Succeeded);
     EXPECT_TRUE(r.ErrorText.startsWith(QStringLiteral("Cannot write"))) << r.ErrorText.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ResizeImageThreadTest, ReadsTheFormatsOfTheFileFilter)
+{
+    const char *formats[] = {".jpg", ".png", ".gif", ".tif", ".webp", ".jp2", ".heic", ".avif", ".bmp", ".pcx", ".psd"};
+    fProject->ImageWidth = 200;
+    fProject->ImageHeight = 200;
+    int tried = 0;
+    for (const char *suffix : formats) {
+        SCOPED_TRACE(suffix);
+        const QString source = Source(QStringLiteral("in") + QString::fromLatin1(suffix));
+        try {
+            vips::VOption *options = vips::VImage::option();
+            if (QByteArray(suffix) == ".heic" || QByteArray(suffix) == ".avif")
+                options->set("compression", QByteArray(suffix) == ".avif" ? VIPS_FOREIGN_HEIF_COMPRESSION_AV1
+                                                                          : VIPS_FOREIGN_HEIF_COMPRESSION_HEVC);
+            Save(Quadrants(100, 50), source, options);
+        } catch (const vips::VError &) {
+            continue; // this library build cannot write the format; nothing to read then
+        }
+        ++tried;
+        const TJobResult r = RunJob(source, Dest(), fProject);
+        ASSERT_TRUE(r.Succeeded) << r.ErrorText.toStdString();
+        const vips::VImage out = Load(Dest());
+        EXPECT_EQ(out.width(), 200);
+        EXPECT_EQ(out.height(), 100);
+        EXPECT_TRUE(Near(ColourAt(out, 50, 25), Red, 60));
+        EXPECT_TRUE(Near(ColourAt(out, 150, 75), White, 60));
+    }
+    EXPECT_GE(tried, 5);
+}
+
+TEST_F(ResizeImageThreadTest, OtherPixelFormatsBecomeRgb)
+{
+    const vips::VImage quadrants = Quadrants(100, 50);
+    const struct
+    {
+        const char *Name;
+        vips::VImage Picture;
+        TRgb TopRight; // where the source is green
+    } cases[] = {
+        {"grey.jpg", quadrants.colourspace(VIPS_INTERPRETATION_B_W), {182, 182, 182}},
+        {"wide.png", quadrants.colourspace(VIPS_INTERPRETATION_RGB16), Green},
+        {"grey-alpha.png",
+         quadrants.colourspace(VIPS_INTERPRETATION_B_W)
+             .bandjoin_const({255})
+             .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W)),
+         {182, 182, 182}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString source = Source(QString::fromLatin1(c.Name));
+        Save(c.Picture, source);
+        const TJobResult r = RunJob(source, Dest(), fProject);
+        ASSERT_TRUE(r.Succeeded) << r.ErrorText.toStdString();
+        const vips::VImage out = Load(Dest());
+        EXPECT_EQ(out.bands(), 3);
+        EXPECT_EQ(out.width(), 800);
+        EXPECT_TRUE(Near(ColourAt(out, 600, 100), c.TopRight, 40));
+    }
+
+    // Print colours do not hold pure green; what counts is that the pixels
+    // go through the file's profile.
+    Save(quadrants.colourspace(VIPS_INTERPRETATION_CMYK), Source(QStringLiteral("cmyk.jpg")));
+    const vips::VImage expected = Load(Source(QStringLiteral("cmyk.jpg")))
+                                      .icc_transform("srgb", vips::VImage::option()->set("embedded", true))
+                                      .cast(VIPS_FORMAT_UCHAR);
+    const TJobResult r = RunJob(Source(QStringLiteral("cmyk.jpg")), Dest(), fProject);
+    ASSERT_TRUE(r.Succeeded) << r.ErrorText.toStdString();
+    const vips::VImage out = Load(Dest());
+    EXPECT_EQ(out.bands(), 3);
+    EXPECT_TRUE(Near(ColourAt(out, 600, 100), ColourAt(expected, 75, 12), 12));
+    EXPECT_TRUE(Near(ColourAt(out, 200, 100), ColourAt(expected, 25, 12), 12));
+    EXPECT_EQ(out.get_typeof(VIPS_META_ICC_NAME), 0u); // the print profile no longer fits the pixels
+}
+
+TEST_F(ResizeImageThreadTest, FileNamedForAnotherFormatIsReadByContent)
+{
+    Save(Quadrants(100, 50), Source(QStringLiteral("x.png")));
+    ASSERT_TRUE(QFile::rename(Source(QStringLiteral("x.png")), Source(QStringLiteral("really-a-png.jpg"))));
+    const TJobResult r = RunJob(Source(QStringLiteral("really-a-png.jpg")), Dest(), fProject);
+    ASSERT_TRUE(r.Succeeded) << r.ErrorText.toStdString();
+    EXPECT_EQ(Load(Dest()).width(), 800);
 }
 
 } // namespace
