@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Times a whole `lumafold build` (output images 800 x 600, thumbnails
+# 140 x 140, style sheet and pages) of a corpus of 4000 x 3000 camera-like
+# JPEGs against vipsthumbnail making the same two sizes of every picture,
+# both with two workers. Prints both times, the ratio and the peak memory;
+# the best of ROUNDS rounds counts, since the machine may be shared.
+# Usage: bench/build.sh [COUNT]      (default 100; ROUNDS=3 by default)
+set -euo pipefail
+
+count=${1:-100}
+rounds=${ROUNDS:-3}
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$repo/build}
+work=${BENCH_DIR:-/tmp/lumafold-bench}
+corpus=$work/corpus-$count
+
+if ! command -v vipsthumbnail >/dev/null || [ ! -x /usr/bin/time ] || [ ! -d /usr/share/desktop-base ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends libvips-tools time desktop-base >/dev/null ||
+      true
+  fi
+fi
+for tool in vipsthumbnail /usr/bin/time; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "missing $tool: apt-get install libvips-tools time" >&2
+    exit 1
+  fi
+done
+
+cmake -S "$repo" -B "$build" -G Ninja >/dev/null
+ninja -C "$build" lumafold lumafold_bench >/dev/null
+lumafold=$build/src/lumafold
+bench=$build/bench/lumafold_bench
+
+base=$(find /usr/share/desktop-base -name 'grub-16x9.png' 2>/dev/null | head -n 1 || true)
+if [ ! -d "$corpus" ] || [ "$(ls "$corpus" | wc -l)" -ne "$count" ]; then
+  rm -rf "$corpus"
+  echo "making $count pictures in $corpus ${base:+from $base}"
+  "$bench" corpus "$corpus" "$count" ${base:+"$base"}
+fi
+files=("$corpus"/*.jpg)
+half=$(((${#files[@]} + 1) / 2))
+
+# Prints "WALL_SECONDS PEAK_KB" of the command given.
+measure() {
+  local log
+  log=$(mktemp)
+  /usr/bin/time -v -o "$log" "$@" >/dev/null 2>&1
+  awk -F': ' '
+    /Elapsed \(wall clock\)/ { n = split($2, p, ":"); w = 0; for (i = 1; i <= n; i++) w = w * 60 + p[i] }
+    /Maximum resident set size/ { m = $2 }
+    END { print w, m }' "$log"
+  rm -f "$log"
+}
+
+best() {
+  awk 'NR == 1 || $1 < w { w = $1 } $2 > m { m = $2 } END { print w, m }'
+}
+
+project=$work/build-bench.lfp
+run_ours() { # FILES...
+  rm -rf "$work/gallery" "$project"
+  "$lumafold" new "$project" --target "$work/gallery" "$@" >/dev/null
+  "$lumafold" set "$project" ResizeImages=-1 ShowWhenReady=0 >/dev/null
+  measure "$lumafold" build "$project" --jobs 2 --yes --quiet
+}
+
+# Both sizes of every picture, two processes with one thread each, as a
+# gallery generator built on vipsthumbnail would make them.
+run_vips() { # FILES...
+  rm -rf "$work/vips-build" && mkdir -p "$work/vips-build/img" "$work/vips-build/thumbs"
+  measure bash -c '
+    out=$1; n=$2; shift 2
+    printf "%s\n" "$@" | VIPS_CONCURRENCY=1 xargs -P 2 -n "$n" sh -c "
+      vipsthumbnail -s 800x600 -o \"$out/img/%s.jpg[Q=85,optimize_coding]\" \"\$@\" &&
+      vipsthumbnail -s 140x140 -o \"$out/thumbs/tn_%s.jpg[Q=75,optimize_coding]\" \"\$@\"" _' \
+    _ "$work/vips-build" "$half" "$@"
+}
+
+ours="" vips=""
+for ((r = 0; r < rounds; r++)); do
+  ours+="$(run_ours "${files[@]}")"$'\n'
+  vips+="$(run_vips "${files[@]}")"$'\n'
+done
+read -r ow om <<<"$(printf '%s' "$ours" | best)"
+read -r vw vm <<<"$(printf '%s' "$vips" | best)"
+read -r _ fm <<<"$(run_ours "${files[@]:0:10}")"
+
+echo "${#files[@]} pictures of 4000 x 3000, 2 workers, best of $rounds rounds"
+awk -v ow="$ow" -v om="$om" -v vw="$vw" -v vm="$vm" -v fm="$fm" -v n="${#files[@]}" 'BEGIN {
+  printf "lumafold build  %6.2f s  peak %6.1f MB (%.1f MB for 10 files)\n", ow, om / 1024, fm / 1024
+  printf "vipsthumbnail   %6.2f s  peak %6.1f MB per process\n", vw, vm / 1024
+  printf "ratio           %6.2f\n", ow / vw }'
