@@ -21,8 +21,9 @@ namespace {
 
 using TAnswer = BuildHost::TOverwriteAnswer;
 
-// The "Ask me" choice: asks until the user says "to all" (or closes the
-// question, which the host reports as NoToAll).
+// The Existing Files choice of one stage. Under "Ask me" it asks until the
+// user says "to all" (or closes the question, which the host reports as
+// NoToAll).
 class TOverwriteQuestion
 {
 public:
@@ -30,9 +31,15 @@ public:
         : fHost(host)
     {}
 
-    // True when the existing file at dest is to be rebuilt.
-    bool Rebuild(const QString &dest)
+    // True when the existing file at dest is to be built again under the
+    // Existing Files choice: 0 "Overwrite" (the job replaces the file
+    // whole), 1 "Ask me", 2 "Skip".
+    bool Rebuild(int choice, const QString &dest)
     {
+        if (choice == 2)
+            return false;
+        if (choice != 1)
+            return true;
         if (!fAsked || fAnswer == TAnswer::Yes || fAnswer == TAnswer::No) {
             fAnswer = fHost.AskOverwrite(QFileInfo(dest).fileName());
             fAsked = true;
@@ -146,6 +153,7 @@ bool TGalleryBuilder::ThumbFromOutputImage(int index) const
 
 void TGalleryBuilder::BuildImages()
 {
+    fStageCompleted = false;
     if (!CheckTargetFolder())
         return;
     if (fProject.FilesList.empty()) {
@@ -182,20 +190,7 @@ void TGalleryBuilder::BuildImages()
             const QString dest = Outputs.ImagesDir + fProject.OutputIFiles.at(i);
             fHost.SetStatus(1, QStringLiteral("File: ") + QFileInfo(entry.FileName).fileName());
 
-            bool build = true;
-            if (QFileInfo::exists(dest)) {
-                switch (ExistingFiles()) {
-                case 1:
-                    build = question.Rebuild(dest);
-                    break;
-                case 2:
-                    build = false;
-                    break;
-                default:
-                    break; // rebuilt in place; the job replaces the file whole
-                }
-            }
-            if (!build) {
+            if (QFileInfo::exists(dest) && !question.Rebuild(ExistingFiles(), dest)) {
                 ++fSummary.ImagesKept;
                 continue;
             }
@@ -240,10 +235,12 @@ void TGalleryBuilder::BuildImages()
     fHost.SetStatus(0, QStringLiteral("Status: Ready"));
     fHost.SetStatus(1, QString());
     ImagesBuilt = true;
+    fStageCompleted = true;
 }
 
 void TGalleryBuilder::BuildThumbs()
 {
+    fStageCompleted = false;
     if (!CheckTargetFolder())
         return;
     if (fProject.FilesList.empty()) {
@@ -275,20 +272,7 @@ void TGalleryBuilder::BuildThumbs()
             }
             const TFileInfo &entry = fProject.FilesList[size_t(i)];
             const QString dest = Outputs.ThumbsDir + QFileInfo(fProject.OutputTFiles.at(i)).fileName();
-            bool build = true;
-            if (QFileInfo::exists(dest)) {
-                switch (ExistingFiles()) {
-                case 1:
-                    build = question.Rebuild(dest);
-                    break;
-                case 2:
-                    build = false;
-                    break;
-                default:
-                    break;
-                }
-            }
-            if (!build) {
+            if (QFileInfo::exists(dest) && !question.Rebuild(ExistingFiles(), dest)) {
                 ++fSummary.ThumbsKept;
                 continue;
             }
@@ -326,6 +310,7 @@ void TGalleryBuilder::BuildThumbs()
     }
     fHost.ShowProgress(BuildHost::pkThumbs, 0, count, true);
     ThumbsBuilt = true;
+    fStageCompleted = true;
     fHost.SetStatus(0, QStringLiteral("Status: Ready"));
     fHost.SetStatus(1, QString());
 }

@@ -134,33 +134,15 @@ TGalleryBuilder::TOutcome TGalleryBuilder::BuildGallery()
 
 TGalleryBuilder::TOutcome TGalleryBuilder::BuildImagesCommand()
 {
-    QElapsedTimer timer;
-    timer.start();
-    fSummary = TBuildSummary();
-    fFailedSources.clear();
-    if (fProject.FilesList.empty()) {
-        fHost.ShowError(QStringLiteral("Please select files first."));
-        return TOutcome::Failed;
-    }
-    TOutcome outcome = TOutcome::Done;
-    try {
-        BuildImages();
-        if (!ImagesBuilt)
-            outcome = TOutcome::Cancelled;
-        else if (!fSummary.FailedFiles.isEmpty()) {
-            ReportFailures();
-            outcome = TOutcome::Failed;
-        } else
-            fHost.ShowInfo(QStringLiteral("Images were build successfully!"));
-    } catch (const EError &e) {
-        fHost.ShowError(e.Message());
-        outcome = TOutcome::Failed;
-    }
-    fSummary.Milliseconds = timer.elapsed();
-    return outcome;
+    return RunStageCommand(&TGalleryBuilder::BuildImages, QStringLiteral("Images were build successfully!"));
 }
 
 TGalleryBuilder::TOutcome TGalleryBuilder::BuildThumbsCommand()
+{
+    return RunStageCommand(&TGalleryBuilder::BuildThumbs, QStringLiteral("Thumbnails were build successfully!"));
+}
+
+TGalleryBuilder::TOutcome TGalleryBuilder::RunStageCommand(void (TGalleryBuilder::*stage)(), const QString &success)
 {
     QElapsedTimer timer;
     timer.start();
@@ -172,14 +154,14 @@ TGalleryBuilder::TOutcome TGalleryBuilder::BuildThumbsCommand()
     }
     TOutcome outcome = TOutcome::Done;
     try {
-        BuildThumbs();
-        if (!ThumbsBuilt)
+        (this->*stage)();
+        if (!fStageCompleted)
             outcome = TOutcome::Cancelled;
         else if (!fSummary.FailedFiles.isEmpty()) {
             ReportFailures();
             outcome = TOutcome::Failed;
         } else
-            fHost.ShowInfo(QStringLiteral("Thumbnails were build successfully!"));
+            fHost.ShowInfo(success);
     } catch (const EError &e) {
         fHost.ShowError(e.Message());
         outcome = TOutcome::Failed;

@@ -70,6 +70,8 @@ public:
 private:
     class TRecordingHost;
 
+    // Build Images and Build Thumbnails: the stage, then its message.
+    TOutcome RunStageCommand(void (TGalleryBuilder::*stage)(), const QString &success);
     int ExistingFiles() const;
     int WorkerCount() const;
     // Refuses output settings that would put a file outside the target folder.
@@ -90,4 +92,6 @@ private:
     // a thumbnail may be made from one of these instead of the source.
     std::vector<bool> fFreshImages;
     QStringList fFailedSources;
+    // The last image or thumbnail stage ran to its end.
+    bool fStageCompleted = false;
 };
