@@ -15,7 +15,9 @@
 
 #include <vips/vips8>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -53,28 +55,6 @@ private:
     TAnswer fAnswer = TAnswer::No;
 };
 
-struct TJobOutcome
-{
-    bool Ran = false;
-    bool Succeeded = false;
-    QString Source;
-    QString ErrorText;
-};
-
-void RunJob(const TResizeImageParams &params, TJobOutcome &outcome)
-{
-    TResizeImageThread job(params);
-    job.Run();
-    outcome.Ran = true;
-    outcome.Succeeded = job.Succeeded();
-    outcome.Source = params.FileInfo.FileName;
-    outcome.ErrorText = job.ErrorText();
-}
-
-// Each job leaves its outcome in its own slot; the slots are read only
-// after the pool has finished.
-using TOutcomes = std::vector<TJobOutcome>;
-
 // Jobs of one stage share the machine's cores: with several workers each
 // job's own image pipeline runs on one thread.
 class TConcurrencyScope
@@ -91,6 +71,69 @@ public:
 private:
     int fPrevious;
 };
+
+struct TJobOutcome
+{
+    bool Ran = false;
+    bool Succeeded = false;
+    QString Source;
+    QString ErrorText;
+};
+
+// Each job leaves its outcome in its own slot; the slots are read only
+// after the pool has finished.
+using TOutcomes = std::vector<TJobOutcome>;
+
+void RunJob(const TResizeImageParams &params, TJobOutcome &outcome)
+{
+    TResizeImageThread job(params);
+    job.Run();
+    outcome.Ran = true;
+    outcome.Succeeded = job.Succeeded();
+    outcome.Source = params.FileInfo.FileName;
+    outcome.ErrorText = job.ErrorText();
+}
+
+// One file's job in a stage; MovieCopy, when set, is where the source movie
+// is copied first.
+struct TStageJob
+{
+    TResizeImageParams Params;
+    QString MovieCopy;
+};
+
+// Runs the jobs of a stage on a pool while the user sees the files in order:
+// progress before each file, the Escape poll, then prepare(i), which decides
+// about an existing output and returns the job, or nothing when the file is
+// kept. Returns false when the user cancelled; the jobs already started have
+// ended by then.
+bool RunStageJobs(BuildHost &host, int kind, int count, int workers,
+                  const std::function<std::optional<TStageJob>(int)> &prepare, TOutcomes &outcomes)
+{
+    TConcurrencyScope concurrency(workers);
+    TWorkerPool pool(workers);
+    for (int i = 0; i < count; ++i) {
+        host.ShowProgress(kind, i + 1, count, false);
+        if (host.CancelRequested() && host.AskYesNo(QStringLiteral("Do you want to cancel the job?")))
+            return false; // the pool waits for its jobs as it goes
+        std::optional<TStageJob> job = prepare(i);
+        if (!job)
+            continue;
+        pool.Submit([job = std::move(*job), slot = &outcomes[size_t(i)]] {
+            if (!job.MovieCopy.isEmpty()) {
+                try {
+                    CopyFileOver(job.Params.SourceFile, job.MovieCopy);
+                } catch (const EError &) {
+                    // The page links the movie by name; a missing copy
+                    // shows as a broken link, not as a failed build.
+                }
+            }
+            RunJob(job.Params, *slot);
+        });
+    }
+    pool.Wait();
+    return true;
+}
 
 void RecordSize(const QString &path, int fallbackWidth, int fallbackHeight, QStringList &widths, QStringList &heights,
                 int *maxWidth = nullptr, int *maxHeight = nullptr)
@@ -174,48 +217,23 @@ void TGalleryBuilder::BuildImages()
     fHost.SetStatus(0, QStringLiteral("Status: Processing Image..."));
     TOutcomes outcomes(static_cast<size_t>(count));
     const std::shared_ptr<const TProject> settings = SettingsSnapshot(fProject);
-    {
-        const int workers = WorkerCount();
-        TConcurrencyScope concurrency(workers);
-        TWorkerPool pool(workers);
-        for (int i = 0; i < count; ++i) {
-            fHost.ShowProgress(BuildHost::pkImages, i + 1, count, false);
-            if (fHost.CancelRequested() && fHost.AskYesNo(QStringLiteral("Do you want to cancel the job?"))) {
-                BuildCancelled = true;
-                pool.Wait();
-                ImagesChanged();
-                return;
-            }
-            const TFileInfo &entry = fProject.FilesList[size_t(i)];
-            const QString dest = Outputs.ImagesDir + fProject.OutputIFiles.at(i);
-            fHost.SetStatus(1, QStringLiteral("File: ") + QFileInfo(entry.FileName).fileName());
-
-            if (QFileInfo::exists(dest) && !question.Rebuild(ExistingFiles(), dest)) {
-                ++fSummary.ImagesKept;
-                continue;
-            }
-
-            TResizeImageParams job;
-            job.SourceFile = entry.FileName;
-            job.DestFile = dest;
-            job.IsThumb = false;
-            job.FileInfo = entry;
-            job.Project = settings;
-            const bool copyMovie = fProject.imCopyVideoFiles && fProject.IsMediaFile(i);
-            const QString movieCopy = fProject.TargetDir + QFileInfo(entry.FileName).fileName();
-            pool.Submit([job, copyMovie, movieCopy, slot = &outcomes[size_t(i)]] {
-                if (copyMovie) {
-                    try {
-                        CopyFileOver(job.SourceFile, movieCopy);
-                    } catch (const EError &) {
-                        // The page links the movie by name; a missing copy
-                        // shows as a broken link, not as a failed build.
-                    }
-                }
-                RunJob(job, *slot);
-            });
+    auto prepare = [&](int i) -> std::optional<TStageJob> {
+        const TFileInfo &entry = fProject.FilesList[size_t(i)];
+        const QString dest = Outputs.ImagesDir + fProject.OutputIFiles.at(i);
+        fHost.SetStatus(1, QStringLiteral("File: ") + QFileInfo(entry.FileName).fileName());
+        if (QFileInfo::exists(dest) && !question.Rebuild(ExistingFiles(), dest)) {
+            ++fSummary.ImagesKept;
+            return std::nullopt;
         }
-        pool.Wait();
+        TStageJob job{{entry.FileName, dest, false, false, entry, settings}, QString()};
+        if (fProject.imCopyVideoFiles && fProject.IsMediaFile(i))
+            job.MovieCopy = fProject.TargetDir + QFileInfo(entry.FileName).fileName();
+        return job;
+    };
+    if (!RunStageJobs(fHost, BuildHost::pkImages, count, WorkerCount(), prepare, outcomes)) {
+        BuildCancelled = true;
+        ImagesChanged();
+        return;
     }
 
     fFreshImages.assign(size_t(count), false);
@@ -258,43 +276,29 @@ void TGalleryBuilder::BuildThumbs()
     const QString imagesFolder = ::ImagesDir(fProject);
     TOutcomes outcomes(static_cast<size_t>(count));
     const std::shared_ptr<const TProject> settings = SettingsSnapshot(fProject);
-    {
-        const int workers = WorkerCount();
-        TConcurrencyScope concurrency(workers);
-        TWorkerPool pool(workers);
-        for (int i = 0; i < count; ++i) {
-            fHost.ShowProgress(BuildHost::pkThumbs, i + 1, count, false);
-            if (fHost.CancelRequested() && fHost.AskYesNo(QStringLiteral("Do you want to cancel the job?"))) {
-                BuildCancelled = true;
-                pool.Wait();
-                ThumbsChanged();
-                return;
-            }
-            const TFileInfo &entry = fProject.FilesList[size_t(i)];
-            const QString dest = Outputs.ThumbsDir + QFileInfo(fProject.OutputTFiles.at(i)).fileName();
-            if (QFileInfo::exists(dest) && !question.Rebuild(ExistingFiles(), dest)) {
-                ++fSummary.ThumbsKept;
-                continue;
-            }
-            fHost.SetStatus(0, QStringLiteral("Status: Creating Thumbnail"));
-            fHost.SetStatus(1, QStringLiteral("File: ") + QFileInfo(dest).fileName());
-
-            TResizeImageParams job;
-            job.SourceFile = entry.FileName;
-            job.DestFile = dest;
-            job.IsThumb = true;
-            job.FileInfo = entry;
-            job.Project = settings;
-            if ((ImagesBuilt && fProject.IsMediaFile(i)) || ThumbFromOutputImage(i)) {
-                job.SourceFile = imagesFolder + fProject.OutputIFiles.at(i);
-                // The output image is already turned, flipped and upright.
-                job.FileInfo.Rotate = 0;
-                job.FileInfo.FlipHorz = false;
-                job.FileInfo.FlipVert = false;
-            }
-            pool.Submit([job, slot = &outcomes[size_t(i)]] { RunJob(job, *slot); });
+    auto prepare = [&](int i) -> std::optional<TStageJob> {
+        const TFileInfo &entry = fProject.FilesList[size_t(i)];
+        const QString dest = Outputs.ThumbsDir + QFileInfo(fProject.OutputTFiles.at(i)).fileName();
+        if (QFileInfo::exists(dest) && !question.Rebuild(ExistingFiles(), dest)) {
+            ++fSummary.ThumbsKept;
+            return std::nullopt;
         }
-        pool.Wait();
+        fHost.SetStatus(0, QStringLiteral("Status: Creating Thumbnail"));
+        fHost.SetStatus(1, QStringLiteral("File: ") + QFileInfo(dest).fileName());
+        TStageJob job{{entry.FileName, dest, true, false, entry, settings}, QString()};
+        if ((ImagesBuilt && fProject.IsMediaFile(i)) || ThumbFromOutputImage(i)) {
+            job.Params.SourceFile = imagesFolder + fProject.OutputIFiles.at(i);
+            // The output image is already turned, flipped and upright.
+            job.Params.FileInfo.Rotate = 0;
+            job.Params.FileInfo.FlipHorz = false;
+            job.Params.FileInfo.FlipVert = false;
+        }
+        return job;
+    };
+    if (!RunStageJobs(fHost, BuildHost::pkThumbs, count, WorkerCount(), prepare, outcomes)) {
+        BuildCancelled = true;
+        ThumbsChanged();
+        return;
     }
 
     for (int i = 0; i < count; ++i) {
