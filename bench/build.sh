@@ -12,50 +12,8 @@ rounds=${ROUNDS:-3}
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$repo/build}
 work=${BENCH_DIR:-/tmp/lumafold-bench}
-corpus=$work/corpus-$count
 
-if ! command -v vipsthumbnail >/dev/null || [ ! -x /usr/bin/time ] || [ ! -d /usr/share/desktop-base ]; then
-  if [ "$(id -u)" -eq 0 ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends libvips-tools time desktop-base >/dev/null ||
-      true
-  fi
-fi
-for tool in vipsthumbnail /usr/bin/time; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "missing $tool: apt-get install libvips-tools time" >&2
-    exit 1
-  fi
-done
-
-cmake -S "$repo" -B "$build" -G Ninja >/dev/null
-ninja -C "$build" lumafold lumafold_bench >/dev/null
-lumafold=$build/src/lumafold
-bench=$build/bench/lumafold_bench
-
-base=$(find /usr/share/desktop-base -name 'grub-16x9.png' 2>/dev/null | head -n 1 || true)
-if [ ! -d "$corpus" ] || [ "$(ls "$corpus" | wc -l)" -ne "$count" ]; then
-  rm -rf "$corpus"
-  echo "making $count pictures in $corpus ${base:+from $base}"
-  "$bench" corpus "$corpus" "$count" ${base:+"$base"}
-fi
-files=("$corpus"/*.jpg)
-half=$(((${#files[@]} + 1) / 2))
-
-# Prints "WALL_SECONDS PEAK_KB" of the command given.
-measure() {
-  local log
-  log=$(mktemp)
-  /usr/bin/time -v -o "$log" "$@" >/dev/null 2>&1
-  awk -F': ' '
-    /Elapsed \(wall clock\)/ { n = split($2, p, ":"); w = 0; for (i = 1; i <= n; i++) w = w * 60 + p[i] }
-    /Maximum resident set size/ { m = $2 }
-    END { print w, m }' "$log"
-  rm -f "$log"
-}
-
-best() {
-  awk 'NR == 1 || $1 < w { w = $1 } $2 > m { m = $2 } END { print w, m }'
-}
+source "$repo/bench/common.sh"
 
 project=$work/build-bench.lfp
 run_ours() { # FILES...
@@ -82,9 +40,9 @@ for ((r = 0; r < rounds; r++)); do
   ours+="$(run_ours "${files[@]}")"$'\n'
   vips+="$(run_vips "${files[@]}")"$'\n'
 done
-read -r ow om <<<"$(printf '%s' "$ours" | best)"
-read -r vw vm <<<"$(printf '%s' "$vips" | best)"
-read -r _ fm <<<"$(run_ours "${files[@]:0:10}")"
+read -r ow _ om <<<"$(printf '%s' "$ours" | best)"
+read -r vw _ vm <<<"$(printf '%s' "$vips" | best)"
+read -r _ _ fm <<<"$(run_ours "${files[@]:0:10}")"
 
 echo "${#files[@]} pictures of 4000 x 3000, 2 workers, best of $rounds rounds"
 awk -v ow="$ow" -v om="$om" -v vw="$vw" -v vm="$vm" -v fm="$fm" -v n="${#files[@]}" 'BEGIN {
