@@ -171,9 +171,14 @@ vips::VImage TPictureSource::Load(int minWidth, int minHeight, const std::vector
         return ToRgb(LoadRaw(minWidth, minHeight), background);
     vips::VImage image = fHeader;
     if (fIsJpeg) {
+        // The decoder scales in the DCT domain, which filters as it shrinks;
+        // the smallest scale that still holds the target saves most of the
+        // decoding, and the resampler only has the last step left to do.
         int shrink = 1;
         for (int s : {8, 4, 2}) {
-            if ((fWidth + s - 1) / s >= 2 * minWidth && (fHeight + s - 1) / s >= 2 * minHeight) {
+            // Rounded down: the loader's own size for a side of a few
+            // pixels can come out below what the decoder delivers.
+            if (fWidth / s >= std::max(1, minWidth) && fHeight / s >= std::max(1, minHeight)) {
                 shrink = s;
                 break;
             }

@@ -35,8 +35,8 @@ public:
     // Metadata that travels with the picture into the written JPEG.
     const TJpegMetadata &Metadata() const { return fMetadata; }
 
-    // The pixels, decoded lazily and top to bottom, at the smallest
-    // reduction the format allows that still leaves at least twice
+    // The pixels, decoded lazily and top to bottom, at the largest
+    // reduction the format allows that still leaves at least
     // minWidth x minHeight (pass the full size to get every pixel). The
     // result is 8-bit sRGB with three bands; transparency is laid over
     // background (R, G, B).
