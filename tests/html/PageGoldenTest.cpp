@@ -7,6 +7,7 @@
 //   Name=value       a project setting in its stored form ("\n" = line break)
 //   BottomTitle=text the bottom title in clear (stored scrambled)
 //   File=path|description|thumbWidth|thumbHeight
+#include "QtPrinters.h"
 #include "html/GalleryOutputs.h"
 #include "html/PageHead.h"
 #include "html/ThumbPages.h"

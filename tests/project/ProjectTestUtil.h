@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QtPrinters.h"
 #include "project/Project.h"
 #include "project/ProjectSettings.h"
 
@@ -34,12 +35,6 @@ inline std::map<std::string, QString> StoredSettings(const TProject &p)
     for (const TSetting &s : ProjectSettings())
         values[s.Name] = s.Get(p);
     return values;
-}
-
-// Readable output for QString in assertions.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
 }
 
 inline TColorTemplate Named(const QString &name)
