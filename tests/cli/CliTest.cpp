@@ -1,3 +1,4 @@
+#include "cli/RunProgram.h"
 #include "project/Project.h"
 #include "project/ProjectSettings.h"
 
@@ -8,28 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct TRun
-{
-    int Status = -1;
-    QString Out;
-    QString Err;
-};
-
-// Runs the real program in dir.
-TRun RunProgram(const QString &dir, const QStringList &args)
-{
-    QProcess process;
-    process.setWorkingDirectory(dir);
-    process.start(QStringLiteral(LUMAFOLD_EXE), args);
-    TRun run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.Status = process.exitCode();
-    run.Out = QString::fromUtf8(process.readAllStandardOutput());
-    run.Err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 QByteArray ReadAll(const QString &path)
 {

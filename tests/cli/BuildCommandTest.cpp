@@ -1,0 +1,119 @@
+#include "cli/RunProgram.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <vips/vips8>
+
+namespace {
+
+class BuildCommand : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fDir.isValid());
+        QDir().mkpath(Path(QStringLiteral("pics")));
+        for (int i = 1; i <= 3; ++i) {
+            const QString file = Path(QStringLiteral("pics/p%1.jpg").arg(i));
+            vips::VImage::black(300, 200)
+                .new_from_image({60.0 * i, 100.0, 200.0 - 50 * i})
+                .cast(VIPS_FORMAT_UCHAR)
+                .jpegsave(file.toUtf8().constData());
+        }
+        const TRun made = Lumafold({QStringLiteral("new"), QStringLiteral("g.lfp"), QStringLiteral("--target"),
+                                    QStringLiteral("out"), QStringLiteral("pics")});
+        ASSERT_EQ(made.Status, 0) << made.Err.toStdString();
+        const TRun set = Lumafold({QStringLiteral("set"), QStringLiteral("g.lfp"), QStringLiteral("ResizeImages=-1"),
+                                   QStringLiteral("ImageWidth=120"), QStringLiteral("ImageHeight=90")});
+        ASSERT_EQ(set.Status, 0) << set.Err.toStdString();
+    }
+
+    QString Path(const QString &name) const { return fDir.filePath(name); }
+    TRun Lumafold(const QStringList &args) const { return RunProgram(fDir.path(), args); }
+    TRun Build(QStringList options = {}) const
+    {
+        return Lumafold(QStringList{QStringLiteral("build"), QStringLiteral("g.lfp")} + options);
+    }
+
+    QTemporaryDir fDir;
+};
+
+TEST_F(BuildCommand, BuildsTheGalleryAndSummarises)
+{
+    // Without a terminal and without --yes the missing target folder is not
+    // created: the safe answer, reported as a cancel.
+    const TRun declined = Build();
+    EXPECT_EQ(declined.Status, 3) << declined.Err.toStdString();
+    EXPECT_TRUE(declined.Err.contains(QStringLiteral("Do you want to create it? No")));
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("out"))));
+
+    const TRun run = Build({QStringLiteral("--yes"), QStringLiteral("--jobs"), QStringLiteral("2")});
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    for (const char *f : {"out/index.html", "out/main.css", "out/p2.html", "out/img/p3.jpg", "out/thumbs/tn_p1.jpg"})
+        EXPECT_TRUE(QFileInfo::exists(Path(QLatin1String(f)))) << f;
+    // Plain progress lines off a terminal, with the build's own wording.
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("Creating Image - 2/3 ...\n")));
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("Created 3/3 Images.\n")));
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("Gallery was build successfully!")));
+    EXPECT_TRUE(run.Out.contains(QStringLiteral("3 images built, 0 kept, 3 thumbnails built, 0 kept, 0 failed, "
+                                                "4 pages written")))
+        << run.Out.toStdString();
+    EXPECT_TRUE(run.Out.contains(QStringLiteral("Gallery: ")));
+
+    // Existing outputs: skipped for this build only, asked (and answered No
+    // off a terminal), or rebuilt.
+    const TRun skip = Build({QStringLiteral("--existing"), QStringLiteral("skip"), QStringLiteral("--quiet")});
+    EXPECT_EQ(skip.Status, 0) << skip.Err.toStdString();
+    EXPECT_TRUE(skip.Out.isEmpty());
+    const TRun ask = Build({QStringLiteral("--existing"), QStringLiteral("ask"), QStringLiteral("--images")});
+    EXPECT_EQ(ask.Status, 0) << ask.Err.toStdString();
+    EXPECT_TRUE(
+        ask.Err.contains(QStringLiteral("File p1.jpg already exists. Do you want to overwrite it ? No to All")));
+    EXPECT_TRUE(ask.Out.contains(QStringLiteral("0 images built, 3 kept")));
+    const TRun again = Build({QStringLiteral("--thumbs")});
+    EXPECT_TRUE(again.Out.contains(QStringLiteral("3 thumbnails built, 0 kept"))) << again.Out.toStdString();
+}
+
+TEST_F(BuildCommand, UnreadableSourceFailsTheBuildNamingIt)
+{
+    QFile broken(Path(QStringLiteral("pics/p2.jpg")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("not a picture");
+    broken.close();
+
+    const TRun run = Build({QStringLiteral("--yes")});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("p2.jpg"))) << run.Err.toStdString();
+    EXPECT_FALSE(run.Err.contains(QStringLiteral("Gallery was build successfully!")));
+    EXPECT_TRUE(run.Out.contains(QStringLiteral("1 failed")));
+    // Everything else is built.
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("out/index.html"))));
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("out/img/p3.jpg"))));
+}
+
+TEST_F(BuildCommand, RefusesBadUsage)
+{
+    const QStringList bad[] = {
+        {QStringLiteral("build")},
+        {QStringLiteral("build"), QStringLiteral("g.lfp"), QStringLiteral("--frobnicate")},
+        {QStringLiteral("build"), QStringLiteral("g.lfp"), QStringLiteral("--jobs"), QStringLiteral("0")},
+        {QStringLiteral("build"), QStringLiteral("g.lfp"), QStringLiteral("--existing"), QStringLiteral("maybe")},
+        {QStringLiteral("build"), QStringLiteral("g.lfp"), QStringLiteral("--images"), QStringLiteral("--thumbs")},
+    };
+    for (const QStringList &args : bad) {
+        const TRun run = Lumafold(args);
+        EXPECT_EQ(run.Status, 2) << args.join(u' ').toStdString();
+        EXPECT_TRUE(run.Err.startsWith(QStringLiteral("lumafold: "))) << run.Err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("out"))));
+
+    const TRun missing = Lumafold({QStringLiteral("build"), QStringLiteral("nope.lfp")});
+    EXPECT_EQ(missing.Status, 1);
+    EXPECT_TRUE(missing.Err.contains(QStringLiteral("nope.lfp")));
+}
+
+} // namespace
