@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
+#include <system_error>
+
 QString HtmlEscape(const QString &text)
 {
     QString s = text;
@@ -141,6 +144,12 @@ std::int64_t FileSizeOf(const QString &path)
 void CopyFileOver(const QString &source, const QString &destination)
 {
     if (!QFileInfo::exists(source))
+        return;
+    // Copying a file onto itself would truncate it before it is read: a movie
+    // or picture that already lies in the target folder would be emptied.
+    std::error_code error;
+    if (std::filesystem::equivalent(QFile::encodeName(source).toStdString(),
+                                    QFile::encodeName(destination).toStdString(), error))
         return;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))

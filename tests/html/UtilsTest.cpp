@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 struct TextCase
@@ -172,6 +174,18 @@ TEST(Utils, CopyFileOver)
     ASSERT_TRUE(QFile::setPermissions(destination, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     CopyFileOver(source, destination);
     EXPECT_EQ(ReadFile(destination), QByteArray("GIF89a new content"));
+
+    // The same file under another path, or through a link, stays whole.
+    CopyFileOver(source, dir.path() + QStringLiteral("/./source.gif"));
+    EXPECT_EQ(ReadFile(source), QByteArray("GIF89a new content"));
+    const QString link = dir.filePath(QStringLiteral("link.gif"));
+    ASSERT_TRUE(QFile::link(source, link));
+    CopyFileOver(link, source);
+    CopyFileOver(source, link);
+    const QString hardLink = dir.filePath(QStringLiteral("hard.gif"));
+    ASSERT_EQ(::link(QFile::encodeName(source).constData(), QFile::encodeName(hardLink).constData()), 0);
+    CopyFileOver(hardLink, source);
+    EXPECT_EQ(ReadFile(source), QByteArray("GIF89a new content"));
 
     // A destination that cannot be written names the file.
     const QString unwritable = dir.filePath(QStringLiteral("no-such-folder/dest.gif"));
