@@ -20,6 +20,19 @@ char16_t KeyAt(qsizetype index) // index counted from 0 after the marker
     return index % 2 == 0 ? kOddKey : kEvenKey;
 }
 
+// Strips spaces and control characters at both ends, and nothing else: a
+// scrambled "<" or "'" is a no-break space, which must stay.
+QString TrimBlanks(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first).unicode() <= u' ')
+        ++first;
+    while (last > first && text.at(last - 1).unicode() <= u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
 } // namespace
 
 QString EncBottomTitle(const QString &title)
@@ -45,7 +58,7 @@ QString TProject::DecBottomTitle() const
     }
 
     // Files without a version kept the title as ANSI bytes.
-    QByteArray bytes = ToAnsi(BottomTitle.trimmed());
+    QByteArray bytes = ToAnsi(TrimBlanks(BottomTitle));
     const QByteArray marker = kMarker.toLatin1();
     if (!bytes.startsWith(marker))
         throw EError(fatal);

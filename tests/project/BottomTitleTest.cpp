@@ -48,6 +48,14 @@ TEST(BottomTitle, FileWithoutVersionIsTrimmedAndReadAsAnsi)
     EXPECT_EQ(p.DecBottomTitle(), title);
     p.Version = 1;
     EXPECT_THROW(p.DecBottomTitle(), ECryptError);
+
+    // Only spaces and control characters are blanks: a title ending in "<"
+    // scrambles to a no-break space, which is part of the title.
+    const QString tag = QStringLiteral("a <");
+    p.Version = 0;
+    p.BottomTitle = EncBottomTitle(tag) + QStringLiteral("\r\n");
+    ASSERT_TRUE(p.BottomTitle.contains(QChar(0xA0)));
+    EXPECT_EQ(p.DecBottomTitle(), tag);
 }
 
 TEST(BottomTitle, SavingAFileWithoutVersionKeepsTheTitle)
