@@ -3,6 +3,9 @@
 #include "project/Errors.h"
 #include "project/Project.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <array>
 
 bool StrToBoolSetting(const QString &text)
@@ -12,11 +15,15 @@ bool StrToBoolSetting(const QString &text)
         return true;
     if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
         return false;
-    bool ok = false;
-    const qlonglong n = t.toLongLong(&ok);
-    if (!ok)
+    // Any decimal number, however long, with or without a fraction: only
+    // whether it is zero matters, so it is never converted.
+    static const QRegularExpression number(
+        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?")));
+    const QRegularExpressionMatch match = number.match(t);
+    if (!match.hasMatch())
         throw EConvertError(QStringLiteral("'%1' is not a valid Boolean value").arg(text));
-    return n != 0;
+    const QString mantissa = match.captured(1);
+    return std::any_of(mantissa.begin(), mantissa.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
 }
 
 int StrToIntSetting(const QString &text)
@@ -28,30 +35,29 @@ int StrToIntSetting(const QString &text)
     return n;
 }
 
-#define BOOL_SETTING(group, name)                                                                        \
-    TSetting                                                                                             \
-    {                                                                                                    \
-        group, #name, #name, TSettingKind::Boolean, [](const TProject &p) { return BoolToStr(p.name); }, \
-            [](TProject &p, const QString &v) { p.name = StrToBoolSetting(v); }                          \
+#define BOOL_SETTING(group, name)                                                                                      \
+    TSetting                                                                                                           \
+    {                                                                                                                  \
+        group, #name, #name, TSettingKind::Boolean, [](const TProject &p) { return BoolToStr(p.name); },               \
+            [](TProject &p, const QString &v) { p.name = StrToBoolSetting(v); }                                        \
     }
-#define INT_SETTING(group, name)                                                                                 \
-    TSetting                                                                                                     \
-    {                                                                                                            \
-        group, #name, #name, TSettingKind::Integer, [](const TProject &p) { return QString::number(p.name); }, \
-            [](TProject &p, const QString &v) { p.name = StrToIntSetting(v); }                                   \
+#define INT_SETTING(group, name)                                                                                       \
+    TSetting                                                                                                           \
+    {                                                                                                                  \
+        group, #name, #name, TSettingKind::Integer, [](const TProject &p) { return QString::number(p.name); },         \
+            [](TProject &p, const QString &v) { p.name = StrToIntSetting(v); }                                         \
     }
-#define ENUM_SETTING(group, name, type)                                                                          \
-    TSetting                                                                                                     \
-    {                                                                                                            \
-        group, #name, #name, TSettingKind::Integer,                                                              \
-            [](const TProject &p) { return QString::number(int(p.name)); },                                      \
-            [](TProject &p, const QString &v) { p.name = type(StrToIntSetting(v)); }                             \
+#define ENUM_SETTING(group, name, type)                                                                                \
+    TSetting                                                                                                           \
+    {                                                                                                                  \
+        group, #name, #name, TSettingKind::Integer, [](const TProject &p) { return QString::number(int(p.name)); },    \
+            [](TProject &p, const QString &v) { p.name = type(StrToIntSetting(v)); }                                   \
     }
-#define TEXT_SETTING(group, name, kind)                                                              \
-    TSetting                                                                                         \
-    {                                                                                                \
-        group, #name, #name, TSettingKind::kind, [](const TProject &p) { return p.name; },           \
-            [](TProject &p, const QString &v) { p.name = v; }                                        \
+#define TEXT_SETTING(group, name, kind)                                                                                \
+    TSetting                                                                                                           \
+    {                                                                                                                  \
+        group, #name, #name, TSettingKind::kind, [](const TProject &p) { return p.name; },                             \
+            [](TProject &p, const QString &v) { p.name = v; }                                                          \
     }
 
 namespace {

@@ -236,7 +236,20 @@ TEST_F(ProjectFile, AutoOrientIsOnOnlyWhenTheFileSaysSo)
 TEST_F(ProjectFile, BooleanValues)
 {
     const std::pair<const char *, bool> cases[] = {
-        {"-1", true}, {"TRUE", true}, {"true", true}, {" 1 ", true}, {"7", true}, {"0", false}, {"False", false},
+        {"-1", true},
+        {"TRUE", true},
+        {"true", true},
+        {" 1 ", true},
+        {"7", true},
+        {"0", false},
+        {"False", false},
+        {"-0", false},
+        {"00", false},
+        {"0.0", false},
+        {"0.5", true},
+        {"1e3", true},
+        {"99999999999999999999", true},
+        {"+2", true},
     };
     for (const auto &[value, expected] : cases) {
         TProject p;
@@ -244,6 +257,15 @@ TEST_F(ProjectFile, BooleanValues)
         p.Open(
             WriteProject(QStringLiteral("<Build><ShowWhenReady>%1</ShowWhenReady></Build>").arg(QLatin1String(value))));
         EXPECT_EQ(p.ShowWhenReady, expected) << value;
+    }
+
+    for (const char *bad : {"", "1x", "0x1", "1,5", ".", "e3", "\u0661"}) {
+        TProject p;
+        EXPECT_THROW(
+            p.Open(WriteProject(
+                QStringLiteral("<Build><ShowWhenReady>%1</ShowWhenReady></Build>").arg(QString::fromUtf8(bad)))),
+            EFileError)
+            << bad;
     }
 
     const QString path = WriteProject(QStringLiteral("<Build><ShowWhenReady>yes</ShowWhenReady></Build>"));
