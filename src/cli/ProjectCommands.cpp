@@ -6,6 +6,7 @@
 #include "project/ProjectSettings.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <vector>
 
@@ -53,6 +54,12 @@ void Assign(TProject &project, const TSetting &setting, const QString &value)
     const QString name = QLatin1String(setting.Name);
     try {
         if (setting.Kind == TSettingKind::Colour) {
+            // The colour reader takes the first six digits after a "#" and
+            // ignores the rest; a mistyped colour must not pass for another.
+            static const QRegularExpression colour(
+                QRegularExpression::anchoredPattern(QStringLiteral("#?[0-9A-Fa-f]{6}")));
+            if (!colour.match(value).hasMatch())
+                throw EConvertError(QStringLiteral("'%1' is not a valid colour").arg(value));
             setting.Set(project, ColorToHtml(HtmlToColor(value)));
         } else if (name == kBottomTitle) {
             project.BottomTitle = EncBottomTitle(value);
@@ -88,7 +95,7 @@ QString Shown(const TProject &project, const TSetting &setting)
 int NewCommand(const QStringList &args, const TConsole &)
 {
     const TCommandArgs parsed = ParseCommandArgs(args, {QStringLiteral("--target")});
-    if (parsed.Positional.isEmpty())
+    if (parsed.Positional.isEmpty() || parsed.Positional.first().isEmpty())
         throw EUsageError(MissingProject(QStringLiteral("new")));
     const QString projectPath = parsed.Positional.first();
     if (QFileInfo::exists(projectPath))

@@ -75,8 +75,9 @@ TEST_F(Cli, HelpVersionAndUsage)
     EXPECT_EQ(version.Status, 0);
     EXPECT_EQ(version.Out, QStringLiteral("Lumafold 1.0.0.0\n"));
 
-    for (const QStringList &args : {QStringList{}, QStringList{QStringLiteral("frobnicate")},
-                                    QStringList{QStringLiteral("new")}, QStringList{QStringLiteral("--bogus")}}) {
+    for (const QStringList &args :
+         {QStringList{}, QStringList{QStringLiteral("frobnicate")}, QStringList{QStringLiteral("new")},
+          QStringList{QStringLiteral("new"), QString()}, QStringList{QStringLiteral("--bogus")}}) {
         const TRun bad = Lumafold(args);
         EXPECT_EQ(bad.Status, 2) << args.join(u' ').toStdString();
         EXPECT_TRUE(bad.Err.startsWith(QStringLiteral("lumafold: ")) || bad.Err.startsWith(QStringLiteral("Usage")))
@@ -210,6 +211,8 @@ TEST_F(Cli, SetRefusesBadAssignmentsAndLeavesTheFile)
         {"ShowWhenReady=yes", "ShowWhenReady"},
         {"BackColor=#GG0000", "#GG0000"},
         {"BackColor=#12345", "BackColor"},
+        {"BackColor=#1234567", "#1234567"},
+        {"BackColor=red#FF0000", "red#FF0000"},
         {"IndexFile=  ", "Index file name"},
         {"ImageWidth", "ImageWidth"},
     };
