@@ -206,6 +206,11 @@ bool TGalleryBuilder::CheckTargetFolder()
         BuildCancelled = true;
         return false;
     }
+    // A relative folder is taken from the current folder once: the check
+    // makes the target current, after which the same text would name a
+    // folder inside it.
+    if (QDir::isRelativePath(target))
+        target = QDir::cleanPath(QDir::current().absoluteFilePath(target));
     if (!target.endsWith(QDir::separator()))
         target += QDir::separator();
     if (target != fProject.TargetDir) {
