@@ -278,6 +278,11 @@ void TGalleryBuilder::DropVanishedFiles()
             fProject.OutputTFiles.removeAt(qsizetype(i));
         if (i < fFreshImages.size())
             fFreshImages.erase(fFreshImages.begin() + qsizetype(i));
+        // Sizes of images built before the drop stay with their files.
+        if (qsizetype(i) < Outputs.ImageWidths.size())
+            Outputs.ImageWidths.removeAt(qsizetype(i));
+        if (qsizetype(i) < Outputs.ImageHeights.size())
+            Outputs.ImageHeights.removeAt(qsizetype(i));
         fProject.SetModified(true);
     }
 }

@@ -333,6 +333,18 @@ TEST_F(BuildDriverTest, NumberedNamesFollowTheListWhenASourceVanished)
     ExpectLinksResolve();
 }
 
+TEST_F(BuildDriverTest, SourceVanishedBetweenStages)
+{
+    TGalleryBuilder builder(fProject, fHost);
+    ASSERT_EQ(builder.BuildImagesCommand(), TGalleryBuilder::TOutcome::Done);
+    const QStringList widths = builder.Outputs.ImageWidths;
+    QFile::remove(Src() + QStringLiteral("/photo2.jpg"));
+    ASSERT_EQ(builder.BuildThumbsCommand(), TGalleryBuilder::TOutcome::Done);
+    EXPECT_EQ(builder.Outputs.ImageWidths, (QStringList{widths.at(0), widths.at(2), widths.at(3)}));
+    EXPECT_EQ(builder.Outputs.ImageHeights.size(), 3);
+    EXPECT_EQ(builder.Outputs.ThumbWidths.size(), 3);
+}
+
 TEST_F(BuildDriverTest, MovieCopies)
 {
     // Movies need not decode here: the copy comes before the image job.
