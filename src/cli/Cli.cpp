@@ -35,8 +35,9 @@ Commands:
         for this build only (default: the project's choice). Questions are
         asked on the terminal; without one, --yes answers them Yes and
         otherwise the safe answer No is taken. --open shows the gallery in
-        the browser when done. --quiet prints errors only. Ctrl+C asks to
-        cancel before the next file; a second Ctrl+C stops at once.
+        the browser when done, if the project's ShowWhenReady is set.
+        --quiet prints errors only. Ctrl+C asks to cancel before the next
+        file; a second Ctrl+C stops at once.
 
 Values:
   Booleans    -1 or 0; set also takes true, false or any decimal number

@@ -104,11 +104,9 @@ void ConsoleBuildHost::ShowProgress(int kind, int current, int total, bool done)
         return;
     }
     const int filled = total > 0 ? (done ? kBarWidth : kBarWidth * current / total) : kBarWidth;
-    QString line = QStringLiteral("\r\x1b[K[") + QString(filled, u'#') + QString(kBarWidth - filled, u'.') +
-                   QStringLiteral("] ") + text;
-    if (!done && !fFile.isEmpty())
-        line += u' ' + fFile;
-    Write(line);
+    fBarLine = QStringLiteral("\r\x1b[K[") + QString(filled, u'#') + QString(kBarWidth - filled, u'.') +
+               QStringLiteral("] ") + text;
+    Write(fBarLine);
     fBarShown = true;
     if (done)
         EndBar();
@@ -116,8 +114,12 @@ void ConsoleBuildHost::ShowProgress(int kind, int current, int total, bool done)
 
 void ConsoleBuildHost::SetStatus(int panel, const QString &text)
 {
-    if (panel == 1)
-        fFile = text.startsWith(QLatin1String("File: ")) ? text.mid(6) : text;
+    if (panel != 1)
+        return;
+    const QString file = text.startsWith(QLatin1String("File: ")) ? text.mid(6) : text;
+    // A stage names its file right after the file's progress report.
+    if (fBarShown && !file.isEmpty())
+        Write(fBarLine + u' ' + file);
 }
 
 QString ConsoleBuildHost::ReadAnswer(const QString &prompt)

@@ -47,5 +47,5 @@ private:
     bool fInteractive; // standard input is a terminal: ask
     bool fBarShown = false;
     bool fInterrupted = false; // the pending cancel question comes from a signal
-    QString fFile;
+    QString fBarLine;          // the bar as last drawn, without a file name
 };

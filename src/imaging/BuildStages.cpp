@@ -94,12 +94,10 @@ void RunJob(const TResizeImageParams &params, TJobOutcome &outcome)
     outcome.ErrorText = job.ErrorText();
 }
 
-// One file's job in a stage; MovieCopy, when set, is where the source movie
-// is copied first.
+// One file's job in a stage.
 struct TStageJob
 {
     TResizeImageParams Params;
-    QString MovieCopy;
 };
 
 // Runs the jobs of a stage on a pool while the user sees the files in order:
@@ -119,17 +117,7 @@ bool RunStageJobs(BuildHost &host, int kind, int count, int workers,
         std::optional<TStageJob> job = prepare(i);
         if (!job)
             continue;
-        pool.Submit([job = std::move(*job), slot = &outcomes[size_t(i)]] {
-            if (!job.MovieCopy.isEmpty()) {
-                try {
-                    CopyFileOver(job.Params.SourceFile, job.MovieCopy);
-                } catch (const EError &) {
-                    // The page links the movie by name; a missing copy
-                    // shows as a broken link, not as a failed build.
-                }
-            }
-            RunJob(job.Params, *slot);
-        });
+        pool.Submit([job = std::move(*job), slot = &outcomes[size_t(i)]] { RunJob(job.Params, *slot); });
     }
     pool.Wait();
     return true;
@@ -152,6 +140,23 @@ void RecordSize(const QString &path, int fallbackWidth, int fallbackHeight, QStr
         *maxWidth = w;
     if (maxHeight && h > *maxHeight)
         *maxHeight = h;
+}
+
+// Copies a movie into the target folder. This runs in file order on the
+// stage's thread, not on the workers: two movies of one name must leave the
+// later one, as a serial build does, not a mix of both.
+void CopyMovie(const QString &source, const QString &destination)
+{
+    // A movie that already lies in the target folder is not copied onto
+    // itself (that would empty it).
+    if (QFileInfo(destination).canonicalFilePath() == QFileInfo(source).canonicalFilePath())
+        return;
+    try {
+        CopyFileOver(source, destination);
+    } catch (const EError &) {
+        // The page links the movie by name; a missing copy shows as a
+        // broken link, not as a failed build.
+    }
 }
 
 QString MakeFolder(const QString &folder)
@@ -179,7 +184,8 @@ bool TGalleryBuilder::ThumbFromOutputImage(int index) const
     // this run and carries nothing a thumbnail must not have: no watermark,
     // frame, red-eye fix, size-limit loss or stripped metadata, no stretch,
     // and it is at least as large as the thumbnail box.
-    if (index < 0 || size_t(index) >= fFreshImages.size() || !fFreshImages[size_t(index)])
+    // A setting change since (ImagesChanged) makes every output image stale.
+    if (!ImagesBuilt || index < 0 || size_t(index) >= fFreshImages.size() || !fFreshImages[size_t(index)])
         return false;
     const TProject &p = fProject;
     if (p.AddWatermark || p.imImageFrames || p.imRedEyeRemoval || p.imUseMaxFileSize || p.RemoveEXIF)
@@ -205,13 +211,16 @@ void TGalleryBuilder::BuildImages()
     }
     TOverwriteQuestion question(fHost);
     Outputs.ImagesDir = MakeFolder(::ImagesDir(fProject));
-    fProject.GetOutputFileNames();
     fProject.MaxImageWidth = 0;
     fProject.MaxImageHeight = 0;
     Outputs.ImageWidths.clear();
     Outputs.ImageHeights.clear();
     fFreshImages.clear();
     DropVanishedFiles();
+    // Named after the drop: numbered and de-duplicated names depend on the
+    // position in the list, and the thumbnails and pages name them again
+    // from the shorter list.
+    fProject.GetOutputFileNames();
 
     const int count = int(fProject.FilesList.size());
     fHost.SetStatus(0, QStringLiteral("Status: Processing Image..."));
@@ -225,10 +234,9 @@ void TGalleryBuilder::BuildImages()
             ++fSummary.ImagesKept;
             return std::nullopt;
         }
-        TStageJob job{{entry.FileName, dest, false, false, entry, settings}, QString()};
         if (fProject.imCopyVideoFiles && fProject.IsMediaFile(i))
-            job.MovieCopy = fProject.TargetDir + QFileInfo(entry.FileName).fileName();
-        return job;
+            CopyMovie(entry.FileName, fProject.TargetDir + QFileInfo(entry.FileName).fileName());
+        return TStageJob{{entry.FileName, dest, false, false, entry, settings}};
     };
     if (!RunStageJobs(fHost, BuildHost::pkImages, count, WorkerCount(), prepare, outcomes)) {
         BuildCancelled = true;
@@ -265,10 +273,10 @@ void TGalleryBuilder::BuildThumbs()
         fHost.ShowError(QStringLiteral("Please select files first."));
         return;
     }
-    fProject.GetOutputFileNames();
     TOverwriteQuestion question(fHost);
     Outputs.ThumbsDir = MakeFolder(::ThumbsDir(fProject));
     DropVanishedFiles();
+    fProject.GetOutputFileNames(); // after the drop, as in BuildImages
     Outputs.ThumbWidths.clear();
     Outputs.ThumbHeights.clear();
 
@@ -285,7 +293,7 @@ void TGalleryBuilder::BuildThumbs()
         }
         fHost.SetStatus(0, QStringLiteral("Status: Creating Thumbnail"));
         fHost.SetStatus(1, QStringLiteral("File: ") + QFileInfo(dest).fileName());
-        TStageJob job{{entry.FileName, dest, true, false, entry, settings}, QString()};
+        TStageJob job{{entry.FileName, dest, true, false, entry, settings}};
         if ((ImagesBuilt && fProject.IsMediaFile(i)) || ThumbFromOutputImage(i)) {
             job.Params.SourceFile = imagesFolder + fProject.OutputIFiles.at(i);
             // The output image is already turned, flipped and upright.

@@ -206,6 +206,11 @@ bool TGalleryBuilder::CheckTargetFolder()
         BuildCancelled = true;
         return false;
     }
+    // A relative folder is taken from the current folder once: the check
+    // makes the target current, after which the same text would name a
+    // folder inside it.
+    if (QDir::isRelativePath(target))
+        target = QDir::cleanPath(QDir::current().absoluteFilePath(target));
     if (!target.endsWith(QDir::separator()))
         target += QDir::separator();
     if (target != fProject.TargetDir) {
@@ -273,6 +278,11 @@ void TGalleryBuilder::DropVanishedFiles()
             fProject.OutputTFiles.removeAt(qsizetype(i));
         if (i < fFreshImages.size())
             fFreshImages.erase(fFreshImages.begin() + qsizetype(i));
+        // Sizes of images built before the drop stay with their files.
+        if (qsizetype(i) < Outputs.ImageWidths.size())
+            Outputs.ImageWidths.removeAt(qsizetype(i));
+        if (qsizetype(i) < Outputs.ImageHeights.size())
+            Outputs.ImageHeights.removeAt(qsizetype(i));
         fProject.SetModified(true);
     }
 }

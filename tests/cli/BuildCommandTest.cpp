@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -93,6 +94,19 @@ TEST_F(BuildCommand, UnreadableSourceFailsTheBuildNamingIt)
     // Everything else is built.
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("out/index.html"))));
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("out/img/p3.jpg"))));
+}
+
+TEST_F(BuildCommand, BarOnATerminalNamesTheFileOfItsReport)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+        GTEST_SKIP() << "no script(1) to give the build a terminal";
+    // script(1) runs the build on a pseudo-terminal: the bar is drawn.
+    const QString command = QStringLiteral("'%1' build g.lfp --images --yes --jobs 1").arg(QLatin1String(LUMAFOLD_EXE));
+    const TRun run = RunProgram(fDir.path(), {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")},
+                                QStringLiteral("script"));
+    ASSERT_EQ(run.Status, 0) << run.Out.toStdString();
+    EXPECT_TRUE(run.Out.contains(QStringLiteral("Creating Image - 2/3 ... p2.jpg"))) << run.Out.toStdString();
+    EXPECT_FALSE(run.Out.contains(QStringLiteral("Creating Image - 2/3 ... p1.jpg")));
 }
 
 TEST_F(BuildCommand, RefusesBadUsage)

@@ -12,12 +12,13 @@ struct TRun
     QString Err;
 };
 
-// Runs the real program in dir.
-inline TRun RunProgram(const QString &dir, const QStringList &args)
+// Runs the real program (or another) in dir.
+inline TRun RunProgram(const QString &dir, const QStringList &args,
+                       const QString &program = QStringLiteral(LUMAFOLD_EXE))
 {
     QProcess process;
     process.setWorkingDirectory(dir);
-    process.start(QStringLiteral(LUMAFOLD_EXE), args);
+    process.start(program, args);
     TRun run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return run;

@@ -312,4 +312,105 @@ TEST_F(BuildDriverTest, TargetFolderChecks)
     EXPECT_FALSE(QFileInfo::exists(fDir.filePath(QStringLiteral("escape"))));
 }
 
+TEST_F(BuildDriverTest, NumberedNamesFollowTheListWhenASourceVanished)
+{
+    // Numbered names depend on the position in the list: images, thumbnails
+    // and pages must all use the positions after the vanished file left.
+    fProject.iRenameIndex = 3;
+    fProject.thRenameIndex = 3;
+    QFile::remove(Src() + QStringLiteral("/photo2.jpg"));
+    TGalleryBuilder builder(fProject, fHost);
+    EXPECT_EQ(builder.BuildGallery(), TGalleryBuilder::TOutcome::Done);
+    ASSERT_EQ(fProject.OutputIFiles.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QString image = Out(QStringLiteral("img/") + fProject.OutputIFiles.at(i));
+        ASSERT_TRUE(QFileInfo::exists(image)) << image.toStdString();
+        // The file under an entry's name is that entry's own picture.
+        EXPECT_EQ(QString::number(vips::VImage::new_from_file(image.toUtf8().constData()).width()),
+                  builder.Outputs.ImageWidths.at(i));
+    }
+    EXPECT_NE(builder.Outputs.ImageWidths.at(1), builder.Outputs.ImageWidths.at(2));
+    ExpectLinksResolve();
+}
+
+TEST_F(BuildDriverTest, SourceVanishedBetweenStages)
+{
+    TGalleryBuilder builder(fProject, fHost);
+    ASSERT_EQ(builder.BuildImagesCommand(), TGalleryBuilder::TOutcome::Done);
+    const QStringList widths = builder.Outputs.ImageWidths;
+    QFile::remove(Src() + QStringLiteral("/photo2.jpg"));
+    ASSERT_EQ(builder.BuildThumbsCommand(), TGalleryBuilder::TOutcome::Done);
+    EXPECT_EQ(builder.Outputs.ImageWidths, (QStringList{widths.at(0), widths.at(2), widths.at(3)}));
+    EXPECT_EQ(builder.Outputs.ImageHeights.size(), 3);
+    EXPECT_EQ(builder.Outputs.ThumbWidths.size(), 3);
+}
+
+TEST_F(BuildDriverTest, MovieCopies)
+{
+    // Movies need not decode here: the copy comes before the image job.
+    auto write = [](const QString &path, const QByteArray &bytes) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    const QByteArray big(8 * 1024 * 1024, 'A');
+    const QByteArray own("a movie already in the gallery");
+    write(Src() + QStringLiteral("/a/clip.mp4"), big);
+    write(Src() + QStringLiteral("/b/clip.mp4"), QByteArray("the later clip"));
+    write(Out(QStringLiteral("own.mp4")), own);
+    fProject.FilesList.clear();
+    fProject.FilesList.emplace_back(Src() + QStringLiteral("/a/clip.mp4"));
+    fProject.FilesList.emplace_back(Src() + QStringLiteral("/b/clip.mp4"));
+    fProject.FilesList.emplace_back(Out(QStringLiteral("own.mp4")));
+    fProject.imCopyVideoFiles = true;
+
+    TGalleryBuilder builder(fProject, fHost);
+    builder.SetJobs(2);
+    builder.BuildImagesCommand();
+    QFile copy(Out(QStringLiteral("clip.mp4")));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("the later clip")); // as a serial build leaves it
+    QFile kept(Out(QStringLiteral("own.mp4")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), own); // not copied onto itself
+}
+
+TEST_F(BuildDriverTest, ThumbnailsIgnoreOutputImagesOfChangedSettings)
+{
+    // Stretched output images, then the setting changes before the
+    // thumbnails: they must come from the sources, not the stale images.
+    fProject.KeepImagesAspect = false;
+    fProject.ImageWidth = 300;
+    fProject.ImageHeight = 100;
+    TGalleryBuilder builder(fProject, fHost);
+    ASSERT_EQ(builder.BuildImagesCommand(), TGalleryBuilder::TOutcome::Done);
+    fProject.KeepImagesAspect = true;
+    builder.ImagesChanged();
+    ASSERT_EQ(builder.BuildThumbsCommand(), TGalleryBuilder::TOutcome::Done);
+
+    TScriptedHost host;
+    TGalleryBuilder fresh(fProject, host);
+    ASSERT_EQ(fresh.BuildThumbsCommand(), TGalleryBuilder::TOutcome::Done);
+    EXPECT_EQ(builder.Outputs.ThumbHeights, fresh.Outputs.ThumbHeights);
+}
+
+TEST_F(BuildDriverTest, RelativeTargetFolder)
+{
+    // The build makes the target folder current; a relative target must
+    // still name the same folder for every later stage.
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(fDir.path()));
+    fProject.TargetDir = QStringLiteral("rel");
+    fHost.YesNo = {true};
+    TGalleryBuilder builder(fProject, fHost);
+    EXPECT_EQ(builder.BuildGallery(), TGalleryBuilder::TOutcome::Done);
+    QDir::setCurrent(previous);
+    EXPECT_EQ(fHost.Questions.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(fDir.filePath(QStringLiteral("rel/index.html"))));
+    EXPECT_TRUE(QFileInfo::exists(fDir.filePath(QStringLiteral("rel/img/photo1.jpg"))));
+    EXPECT_FALSE(QFileInfo::exists(fDir.filePath(QStringLiteral("rel/rel"))));
+    EXPECT_TRUE(QDir::isAbsolutePath(fProject.TargetDir));
+}
+
 } // namespace
