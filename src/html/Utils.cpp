@@ -142,6 +142,9 @@ void CopyFileOver(const QString &source, const QString &destination)
 {
     if (!QFileInfo::exists(source))
         return;
+    // A file copied onto itself would be emptied before it is read.
+    if (QFileInfo(source).canonicalFilePath() == QFileInfo(destination).canonicalFilePath())
+        return;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         throw EFileError(QStringLiteral("Cannot read %1: %2").arg(source, in.errorString()));

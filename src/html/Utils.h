@@ -62,8 +62,8 @@ QString ServerUrl(const QString &serverPath);
 // Size in bytes of the file; 0 when there is none.
 std::int64_t FileSizeOf(const QString &path);
 // Copies source over destination (clearing a read-only destination). Does
-// nothing when the source does not exist; throws EFileError naming the file
-// when the copy fails.
+// nothing when the source does not exist or is the destination itself; throws
+// EFileError naming the file when the copy fails.
 void CopyFileOver(const QString &source, const QString &destination);
 
 // Windows-1252 ("ANSI"): characters it cannot hold become "?".

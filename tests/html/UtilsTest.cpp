@@ -173,6 +173,12 @@ TEST(Utils, CopyFileOver)
     CopyFileOver(source, destination);
     EXPECT_EQ(ReadFile(destination), QByteArray("GIF89a new content"));
 
+    // A file copied onto itself, by the same or another path, stays whole.
+    CopyFileOver(source, source);
+    EXPECT_EQ(ReadFile(source), QByteArray("GIF89a new content"));
+    CopyFileOver(source, dir.path() + QStringLiteral("/./source.gif"));
+    EXPECT_EQ(ReadFile(source), QByteArray("GIF89a new content"));
+
     // A destination that cannot be written names the file.
     const QString unwritable = dir.filePath(QStringLiteral("no-such-folder/dest.gif"));
     try {
