@@ -35,11 +35,12 @@ QString LinkTarget(const TProject &project)
     return LinksTargetNames().value(project.LinksTarget, LinksTargetNames().value(2));
 }
 
-// The thumbnail index page that shows entry i.
+// The thumbnail index page that shows entry i, counted as the thumbnail
+// pages count their cells (a size below 1 counts as 1).
 QString GalleryPageName(const TProject &project, int i)
 {
-    const int perPage = std::max(1, project.TableRows * project.TableCols);
-    return ThumbPageName(project, i / perPage + 1);
+    const qint64 perPage = qint64(std::max(1, project.TableRows)) * std::max(1, project.TableCols);
+    return ThumbPageName(project, int(i / perPage) + 1);
 }
 
 QString ImageNavBar(const TProject &project, const QStringList &pageNames, int i)

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 QByteArray BuiltInNavImage(const QString &resourceName)
 {
@@ -37,6 +38,12 @@ namespace {
 void WriteBuiltIn(const QString &resourceName, const QString &destination)
 {
     const QByteArray data = BuiltInNavImage(resourceName);
+    // Refused like a read-only page, also for a user whose rights would let
+    // the write through.
+    const QFileInfo existing(destination);
+    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (existing.isFile() && (!existing.isWritable() || !(existing.permissions() & anyWrite)))
+        throw EFileError(QStringLiteral("Cannot write %1: the file is read-only").arg(destination));
     QFile file(destination);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EFileError(QStringLiteral("Cannot write %1: %2").arg(destination, file.errorString()));

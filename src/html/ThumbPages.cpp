@@ -158,9 +158,9 @@ bool TThumbPageWriter::BuildPage(int page, QStringList &lines)
                         {p.Cellspacing, p.Cellpadding});
     if (p.ShowTableCaption)
         lines << FormatLine("<tr><td class=\"tableheader\" colspan=\"%d\" align=\"center\"><b>%s %d / %d</b></td></tr>",
-                            {p.TableCols, HtmlEscape(p.thPageText), page, fPageCount});
+                            {cols, HtmlEscape(p.thPageText), page, fPageCount});
     if (navTop) {
-        lines << FormatLine("<tr><td colspan=\"%d\" align=\"center\">", {p.TableCols});
+        lines << FormatLine("<tr><td colspan=\"%d\" align=\"center\">", {cols});
         lines << ThumbNavBar(page);
         lines << QStringLiteral("</td></tr>");
     }
@@ -207,7 +207,7 @@ bool TThumbPageWriter::BuildPage(int page, QStringList &lines)
         }
     }
 
-    lines << FormatLine("<tr><td colspan=\"%d\" align=\"center\">", {p.TableCols});
+    lines << FormatLine("<tr><td colspan=\"%d\" align=\"center\">", {cols});
     if (navBottom)
         lines << ThumbNavBar(page);
     lines << QStringLiteral("</td></tr></table>");
@@ -227,9 +227,9 @@ bool TThumbPageWriter::BuildPage(int page, QStringList &lines)
 
 int GalleryPageCount(const TProject &project)
 {
-    const int perPage = std::max(1, project.TableCols) * std::max(1, project.TableRows);
-    const int files = int(project.FilesList.size());
-    return (files + perPage - 1) / perPage;
+    const qint64 perPage = qint64(std::max(1, project.TableCols)) * std::max(1, project.TableRows);
+    const qint64 files = qint64(project.FilesList.size());
+    return int((files + perPage - 1) / perPage);
 }
 
 bool BuildThumbPages(const TProject &project, const TGalleryOutputs &outputs, BuildHost *host,

@@ -88,6 +88,46 @@ TEST(ImagePages, ReportsOneProgressStepPerPageThenDone)
     EXPECT_TRUE(QFile::exists(target.filePath(QStringLiteral("b.html"))));
 }
 
+TEST(ImagePages, GalleryLinkAddressesTheThumbnailPageShowingTheEntry)
+{
+    const struct
+    {
+        int cols, rows, entry;
+        const char *page;
+    } cases[] = {
+        {3, 3, 8, "index.html"},
+        {3, 3, 9, "page2.html"},
+        {1, 1, 2, "page3.html"},
+        // Sizes below 1 count as 1, as on the thumbnail pages themselves.
+        {3, 0, 3, "page2.html"},
+        {-1, -3, 3, "page4.html"},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir target;
+        ASSERT_TRUE(target.isValid());
+        TProject project;
+        project.TargetDir = target.path() + u'/';
+        project.TableCols = c.cols;
+        project.TableRows = c.rows;
+        project.imTextLinks = true;
+        project.imGalleryText = QStringLiteral("Gallery");
+        TGalleryOutputs outputs;
+        for (int i = 0; i < 10; ++i) {
+            project.FilesList.emplace_back(QStringLiteral("/p/f%1.jpg").arg(i));
+            outputs.ImageWidths << QStringLiteral("10");
+            outputs.ImageHeights << QStringLiteral("10");
+        }
+        project.GetOutputFileNames();
+        BuildImagePages(project, outputs, nullptr);
+
+        QFile page(target.filePath(ImagePageNames(project).at(c.entry)));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        const QString want = QStringLiteral("<a href=\"%1\">Gallery</a>").arg(QLatin1String(c.page));
+        EXPECT_TRUE(QString::fromLatin1(page.readAll()).contains(want))
+            << c.cols << "x" << c.rows << " entry " << c.entry << ": " << want.toStdString();
+    }
+}
+
 TEST(SlideShow, ReplacesImagePagesAndReportsNoProgress)
 {
     QTemporaryDir target;

@@ -162,6 +162,39 @@ TEST_F(CopyNavImagesTest, BuiltInPicturesReplaceFilesAndUserPicturesAreCopied)
     EXPECT_FALSE(QFile::exists(Target(QStringLiteral("navprev.png"))));
 }
 
+TEST_F(CopyNavImagesTest, ReadOnlyBuiltInPictureIsRefusedAndKept)
+{
+    const QString first = Target(QStringLiteral("first.gif"));
+    QFile old(first);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("kept");
+    old.close();
+    ASSERT_TRUE(QFile::setPermissions(first, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    project.imTextLinks = false;
+    try {
+        project.CopyNavImages();
+        FAIL() << "no error";
+    } catch (const EFileError &error) {
+        EXPECT_TRUE(error.Message().contains(first)) << error.what();
+    }
+    EXPECT_EQ(ReadAll(first), QByteArray("kept"));
+}
+
+TEST_F(CopyNavImagesTest, UserPictureAlreadyInTheTargetFolderStaysWhole)
+{
+    // A picture chosen from an earlier build of the same gallery.
+    const QString next = Target(QStringLiteral("navnext.png"));
+    QFile picture(next);
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write("earlier picture");
+    picture.close();
+    project.imTextLinks = false;
+    project.imInternalImages = false;
+    project.imNextFile = next;
+    project.CopyNavImages();
+    EXPECT_EQ(ReadAll(next), QByteArray("earlier picture"));
+}
+
 TEST_F(CopyNavImagesTest, AFileThatCannotBeWrittenIsNamed)
 {
     // A folder in the way fails for every user, unlike a read-only file.

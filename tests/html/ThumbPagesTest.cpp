@@ -167,3 +167,19 @@ TEST(ThumbPages, NavigationPicturesOnlyWithMoreThanOnePage)
         EXPECT_EQ(QFile::exists(dir.filePath(QStringLiteral("next.gif"))), files > 1) << files;
     }
 }
+
+TEST(ThumbPages, TableSizesBelowOneCountAsOne)
+{
+    QTemporaryDir dir;
+    TGalleryOutputs outputs;
+    TProject p = Gallery(dir, 2, 0, -2, outputs);
+    p.ShowTableCaption = true;
+    p.thNavPos = npBoth;
+    ASSERT_TRUE(BuildThumbPages(p, outputs, nullptr));
+    const QString page = ReadText(dir.filePath(QStringLiteral("index.html")));
+    // One cell per page, and every spanning cell spans that one column.
+    EXPECT_EQ(page.count(QStringLiteral("<td><a href=")), 1);
+    EXPECT_EQ(page.count(QStringLiteral("colspan=\"1\"")), 3);
+    EXPECT_FALSE(page.contains(QStringLiteral("colspan=\"0\"")));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("page2.html"))));
+}

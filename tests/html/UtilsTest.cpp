@@ -175,7 +175,9 @@ TEST(Utils, CopyFileOver)
     CopyFileOver(source, destination);
     EXPECT_EQ(ReadFile(destination), QByteArray("GIF89a new content"));
 
-    // The same file under another path, or through a link, stays whole.
+    // The same file, by the same or another path or through a link, stays whole.
+    CopyFileOver(source, source);
+    EXPECT_EQ(ReadFile(source), QByteArray("GIF89a new content"));
     CopyFileOver(source, dir.path() + QStringLiteral("/./source.gif"));
     EXPECT_EQ(ReadFile(source), QByteArray("GIF89a new content"));
     const QString link = dir.filePath(QStringLiteral("link.gif"));
