@@ -1,6 +1,7 @@
 #include "ImagingTestUtils.h"
 
 #include "imaging/JpegWriter.h"
+#include "imaging/ResampleKernels.h"
 
 #include <QFileInfo>
 
@@ -215,6 +216,23 @@ TEST_F(ResizeImageThreadTest, PicturesTooLargeForAJpegAreRefusedWithoutOutput)
         EXPECT_TRUE(r.ErrorText.contains(QStringLiteral("too large"))) << r.ErrorText.toStdString();
     }
     EXPECT_TRUE(TargetFiles().isEmpty()) << TargetFiles().join(u' ').toStdString();
+}
+
+TEST_F(ResizeImageThreadTest, EveryFilterShrinksAPictureReadTopToBottom)
+{
+    // A PNG is decoded strictly top to bottom; a filter that reads out of
+    // order fails on it now and then when much is shrunk away.
+    Save(Photo(4000, 3000), Source(QStringLiteral("big.png")));
+    fProject->ThumbWidth = fProject->ThumbHeight = 100;
+    fProject->KeepThumbAspect = true;
+    for (int filter = 0; filter < ResizeFilterCount; ++filter) {
+        SCOPED_TRACE(filter);
+        fProject->ThumbResizeMethod = filter;
+        const TJobResult r = RunJob(Source(QStringLiteral("big.png")), Dest(), fProject, true);
+        ASSERT_TRUE(r.Succeeded) << r.ErrorText.toStdString();
+        EXPECT_EQ(r.Width, 100);
+        EXPECT_EQ(r.Height, 75);
+    }
 }
 
 TEST_F(ResizeImageThreadTest, AutoOrientTurnsTheStoredPictureUpright)
