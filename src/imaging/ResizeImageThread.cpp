@@ -174,8 +174,10 @@ VImage TResizeImageThread::LoadMediaFrame()
     fFailurePrefix = QStringLiteral("Cannot read movie ") + QDir::toNativeSeparators(movie);
     VImage image = ReadMovieFrame(movie, entry.SecondSettings, entry.Second);
     // A movie that opens but yields no frame shows the page colour.
-    if (image.is_null())
+    if (image.is_null()) {
+        CheckOutputSize({p.ImageWidth, p.ImageHeight});
         image = SolidColourImage(p.ImageWidth, p.ImageHeight, fBackColor);
+    }
 
     const bool thumb = fParams.IsThumb;
     if (entry.Rotate % 360 != 0 || entry.FlipHorz || entry.FlipVert) {
@@ -269,6 +271,7 @@ void TResizeImageThread::SaveJpeg(const VImage &image)
     const TProject &p = *fParams.Project;
     const VImage rgb = image.cast(VIPS_FORMAT_UCHAR);
     const int width = rgb.width(), height = rgb.height();
+    CheckOutputSize({width, height});
     if (rgb.bands() != 3)
         throw EError(fFailurePrefix + QStringLiteral(": the picture is not RGB"));
 

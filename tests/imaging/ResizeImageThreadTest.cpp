@@ -207,6 +207,13 @@ TEST_F(ResizeImageThreadTest, PicturesTooLargeForAJpegAreRefusedWithoutOutput)
     EXPECT_TRUE(r.ErrorText.contains(QStringLiteral("out.jpg"))) << r.ErrorText.toStdString();
     EXPECT_TRUE(r.ErrorText.contains(QStringLiteral("too large"))) << r.ErrorText.toStdString();
 
+    // Wider than a JPEG can be, kept at its size.
+    Save(Photo(70000, 1), Source(QStringLiteral("wide.png")));
+    fProject->ResizeImages = false;
+    r = RunJob(Source(QStringLiteral("wide.png")), Dest(), fProject);
+    EXPECT_FALSE(r.Succeeded);
+    EXPECT_TRUE(r.ErrorText.contains(QStringLiteral("too large"))) << r.ErrorText.toStdString();
+
     fProject->DropShadow = true;
     for (const auto &[size, offset] : {std::pair{INT_MAX, 4}, {5, INT_MIN}, {1000000, 0}}) {
         fProject->DropShadowSize = size;
