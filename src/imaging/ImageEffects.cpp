@@ -1,5 +1,8 @@
 #include "imaging/ImageEffects.h"
 
+#include "imaging/PictureSource.h"
+#include "project/Errors.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -119,7 +122,14 @@ VImage AddSoftShadow(const VImage &in, int radius, int offsetX, int offsetY, con
 {
     radius = std::max(0, radius);
     const int w = in.width(), h = in.height();
-    // Room for the picture and for the blurred, offset rectangle.
+    // Room for the picture and for the blurred, offset rectangle, counted
+    // wide: settings from a project file have no upper bound.
+    const std::int64_t r = radius, dx = offsetX, dy = offsetY;
+    const std::int64_t wideW = w + std::max<std::int64_t>(0, r - dx) + std::max<std::int64_t>(0, dx + r);
+    const std::int64_t wideH = h + std::max<std::int64_t>(0, r - dy) + std::max<std::int64_t>(0, dy + r);
+    if (wideW > MaxJpegSide || wideH > MaxJpegSide || wideW * wideH > MaxPicturePixels)
+        throw EError(
+            QStringLiteral("the drop shadow would make the picture too large (%1 x %2 pixels)").arg(wideW).arg(wideH));
     const int left = std::max(0, radius - offsetX);
     const int top = std::max(0, radius - offsetY);
     const int right = std::max(0, offsetX + radius);

@@ -31,5 +31,6 @@ vips::VImage RemoveRedEyes(const vips::VImage &in);
 // Lays a soft shadow of the picture's rectangle behind it: the shadow is
 // offset by (offsetX, offsetY), blurred over radius pixels and drawn in
 // shadow colour on background. The canvas grows to hold picture and shadow.
+// Throws EError when that canvas would be too large for a JPEG.
 vips::VImage AddSoftShadow(const vips::VImage &in, int radius, int offsetX, int offsetY,
                            const std::vector<double> &shadow, const std::vector<double> &background);

@@ -225,8 +225,11 @@ QByteArray EncodeJpeg(const TRgbPixels &pixels, const TJpegSettings &settings, c
 QByteArray EncodeJpegWithinLimit(const TRgbPixels &pixels, TJpegSettings &settings, const TJpegMetadata &metadata,
                                  std::int64_t limit)
 {
+    // The encoder cannot go above 100; starting higher would only add rounds
+    // that change nothing (billions of them for a value from a damaged file).
+    settings.Quality = std::min(settings.Quality, 100);
     QByteArray data = EncodeJpeg(pixels, settings, metadata);
-    if (limit <= 0)
+    if (limit < 0)
         return data;
     while (data.size() > limit) {
         if (settings.Smoothing < 95)

@@ -67,8 +67,9 @@ QByteArray EncodeJpeg(const TRgbPixels &pixels, const TJpegSettings &settings, c
 // Encodes once; while the result is larger than limit bytes, raises the
 // smoothing by 5 (up to 95) and lowers the quality by 5 (while above 10) and
 // encodes again, stopping once both have reached their ends. The result may
-// still be larger than the limit. A limit of 0 or less means none. settings
-// receives the values of the returned encoding.
+// still be larger than the limit. A negative limit means none; a limit of 0
+// gives the smallest file the steps reach. A quality above 100 starts at
+// 100. settings receives the values of the returned encoding.
 QByteArray EncodeJpegWithinLimit(const TRgbPixels &pixels, TJpegSettings &settings, const TJpegMetadata &metadata,
                                  std::int64_t limit);
 

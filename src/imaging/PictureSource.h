@@ -12,6 +12,8 @@ class LibRaw;
 
 // A picture larger than this many pixels is refused before it is decoded.
 inline constexpr std::int64_t MaxPicturePixels = std::int64_t(16384) * 16384;
+// The longest side a JPEG file can hold.
+inline constexpr int MaxJpegSide = 65500;
 
 // A picture file opened for reading: the header is read, no pixel is decoded
 // yet. Photographs go through the image library (which tells the format by

@@ -224,8 +224,12 @@ vips::VImage KernelResample(const vips::VImage &in, int width, int height, VipsK
     return in.resize(hscale, vips::VImage::option()->set("vscale", vscale)->set("kernel", kernel));
 }
 
-vips::VImage BilinearResample(const vips::VImage &in, int width, int height)
+vips::VImage BilinearResample(const vips::VImage &source, int width, int height)
 {
+    // The transform asks for its input in whatever order its threads reach
+    // it, which a picture decoded top to bottom cannot serve ("out of order
+    // read"): hold the pixels first, as the other unwidened filters do.
+    const vips::VImage in = source.copy_memory();
     const double sx = double(width) / in.width();
     const double sy = double(height) / in.height();
     // Pixel centres line up: X + 0.5 = s * (x + 0.5).

@@ -42,4 +42,6 @@ TPixelSize ResampleSize(int width, int height, int w, int h, bool keepAspect);
 //                 the library's kernels of those names
 //   rfFastLinear  two-tap linear interpolation, corner-aligned, not widened
 //   rfBilinear    2 x 2 bilinear interpolation of the library, not widened
+// The unwidened filters and our own kernels hold the whole picture in
+// memory; the library's kernels read it top to bottom.
 vips::VImage ResampleImage(const vips::VImage &in, int width, int height, int filter);

@@ -11,6 +11,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -137,6 +138,7 @@ VImage TResizeImageThread::LoadPicture()
         if (!resize)
             return image;
         const TPixelSize target = ResampleSize(image.width(), image.height(), boxW, boxH, keep);
+        CheckOutputSize(target);
         return ResampleImage(image, target.Width, target.Height, filter);
     }
 
@@ -146,10 +148,22 @@ VImage TResizeImageThread::LoadPicture()
     const int turnedW = swap ? source.Height() : source.Width();
     const int turnedH = swap ? source.Width() : source.Height();
     const TPixelSize target = resize ? ResampleSize(turnedW, turnedH, boxW, boxH, keep) : TPixelSize{turnedW, turnedH};
+    CheckOutputSize(target);
     const TPixelSize unturned = swap ? TPixelSize{target.Height, target.Width} : target;
     VImage image = redEyes(load(unturned.Width, unturned.Height));
     image = ResampleImage(image, unturned.Width, unturned.Height, filter);
     return turn(image);
+}
+
+// The box comes from settings without an upper bound; a picture too large
+// for a JPEG is refused before any pixel of it is computed.
+void TResizeImageThread::CheckOutputSize(const TPixelSize &size) const
+{
+    if (size.Width > MaxJpegSide || size.Height > MaxJpegSide ||
+        std::int64_t(size.Width) * size.Height > MaxPicturePixels)
+        throw EError(
+            QStringLiteral("Cannot write ") + QDir::toNativeSeparators(fParams.DestFile) +
+            QStringLiteral(": the picture would be too large (%1 x %2 pixels)").arg(size.Width).arg(size.Height));
 }
 
 VImage TResizeImageThread::LoadMediaFrame()
@@ -160,8 +174,10 @@ VImage TResizeImageThread::LoadMediaFrame()
     fFailurePrefix = QStringLiteral("Cannot read movie ") + QDir::toNativeSeparators(movie);
     VImage image = ReadMovieFrame(movie, entry.SecondSettings, entry.Second);
     // A movie that opens but yields no frame shows the page colour.
-    if (image.is_null())
+    if (image.is_null()) {
+        CheckOutputSize({p.ImageWidth, p.ImageHeight});
         image = SolidColourImage(p.ImageWidth, p.ImageHeight, fBackColor);
+    }
 
     const bool thumb = fParams.IsThumb;
     if (entry.Rotate % 360 != 0 || entry.FlipHorz || entry.FlipVert) {
@@ -179,6 +195,7 @@ VImage TResizeImageThread::LoadMediaFrame()
     const int boxH = thumb ? p.ThumbHeight : p.ImageHeight;
     const TPixelSize target =
         ResampleSize(image.width(), image.height(), boxW, boxH, thumb ? p.KeepThumbAspect : p.KeepImagesAspect);
+    CheckOutputSize(target);
     return ResampleImage(image, target.Width, target.Height, thumb ? p.ThumbResizeMethod : p.ImageResizeMethod);
 }
 
@@ -187,9 +204,15 @@ VImage TResizeImageThread::ThumbnailSteps(VImage image)
     const TProject &p = *fParams.Project;
     if (p.thImageFrames)
         image = ApplyImageFrame(image);
-    if (p.DropShadow)
-        image = AddSoftShadow(image, p.DropShadowSize, p.DropShadowX, p.DropShadowY, ColourOf(p.DropShadowColor),
-                              fBackColor);
+    if (p.DropShadow) {
+        try {
+            image = AddSoftShadow(image, p.DropShadowSize, p.DropShadowX, p.DropShadowY, ColourOf(p.DropShadowColor),
+                                  fBackColor);
+        } catch (const EError &e) {
+            throw EError(QStringLiteral("Cannot write ") + QDir::toNativeSeparators(fParams.DestFile) +
+                         QStringLiteral(": ") + e.Message());
+        }
+    }
     return image;
 }
 
@@ -248,6 +271,7 @@ void TResizeImageThread::SaveJpeg(const VImage &image)
     const TProject &p = *fParams.Project;
     const VImage rgb = image.cast(VIPS_FORMAT_UCHAR);
     const int width = rgb.width(), height = rgb.height();
+    CheckOutputSize({width, height});
     if (rgb.bands() != 3)
         throw EError(fFailurePrefix + QStringLiteral(": the picture is not RGB"));
 
@@ -255,14 +279,17 @@ void TResizeImageThread::SaveJpeg(const VImage &image)
     settings.Quality = fParams.IsThumb ? p.ThumbQuality : p.JPEGQuality;
     settings.OptimizeCoding = true;
     settings.Progressive = fParams.IsThumb ? p.ThumbProgressive : p.ProgressiveImage;
-    const std::int64_t limit =
-        !fParams.IsThumb && p.imUseMaxFileSize ? std::int64_t(p.imMaxFileSize) * 1024 : std::int64_t(0);
+    // A limit of 0 KB (or less) is a limit no file meets: the smallest the
+    // steps reach is written.
+    const std::int64_t limit = !fParams.IsThumb && p.imUseMaxFileSize
+                                   ? std::max<std::int64_t>(0, std::int64_t(p.imMaxFileSize) * 1024)
+                                   : std::int64_t(-1);
 
     QByteArray data;
     // Small pictures (thumbnails) are cheaper to compute in one go than to
     // hand over strip by strip between threads.
     const bool small = std::int64_t(width) * height <= 512 * 512;
-    if (limit > 0 || small) {
+    if (limit >= 0 || small) {
         // The size limit may encode several times: hold the pixels.
         std::size_t size = 0;
         std::unique_ptr<std::uint8_t, TFreeG> pixels(static_cast<std::uint8_t *>(rgb.write_to_memory(&size)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imaging/JpegWriter.h"
+#include "imaging/ResampleKernels.h"
 #include "project/Project.h"
 
 #include <QString>
@@ -56,6 +57,7 @@ private:
     void Execute();
     vips::VImage LoadPicture();
     vips::VImage LoadMediaFrame();
+    void CheckOutputSize(const TPixelSize &size) const;
     vips::VImage ThumbnailSteps(vips::VImage image);
     vips::VImage OutputImageSteps(vips::VImage image);
     vips::VImage ApplyWatermark(const vips::VImage &image);

@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cstdint>
 
 using vips::VImage;
 
@@ -85,11 +86,28 @@ int Half(int value)
 
 // R(n) of the placement rule: 0 to n - 1; a range that is empty keeps the
 // watermark inside the picture where it fits, else at the near edge.
-int RandomAlong(int offset, int room, int size, int extent)
+int RandomAlong(std::int64_t offset, std::int64_t room, int size, int extent)
 {
     if (room > 0)
-        return offset + int(QRandomGenerator::global()->bounded(room));
-    return std::max(0, std::min(offset, extent - size));
+        return int(offset + std::int64_t(QRandomGenerator::global()->bounded(quint64(room))));
+    return int(std::max<std::int64_t>(0, std::min<std::int64_t>(offset, std::int64_t(extent) - size)));
+}
+
+// Offsets have no bounds; a place far outside the picture stays far outside
+// without wrapping round into it.
+int Coordinate(std::int64_t value)
+{
+    return int(std::clamp<std::int64_t>(value, -(std::int64_t(1) << 30), std::int64_t(1) << 30));
+}
+
+// The image placed at (x, y) on a black width x height canvas. The library
+// refuses to place an image that misses the canvas entirely; that happens
+// when a shadow or a watermark lies outside the picture.
+VImage Placed(const VImage &image, int x, int y, int width, int height)
+{
+    if (x >= width || y >= height || std::int64_t(x) + image.width() <= 0 || std::int64_t(y) + image.height() <= 0)
+        return VImage::black(width, height, VImage::option()->set("bands", image.bands())).cast(image.format());
+    return image.embed(x, y, width, height);
 }
 
 // The soft shadow of the layer's opaque shape: alpha of 128 or more casts
@@ -100,7 +118,7 @@ TLayer WithShadow(const TLayer &layer, int radius, int dx, int dy)
 {
     const int width = layer.Alpha.width();
     const int height = layer.Alpha.height();
-    VImage shape = (layer.Alpha >= 128 / 255.0).embed(dx, dy, width, height);
+    VImage shape = Placed(layer.Alpha >= 128 / 255.0, dx, dy, width, height);
     if (radius > 0)
         shape = shape.gaussblur(radius / 2.0);
     return Over(layer, {Solid(width, height, {0, 0, 0}), shape / 255.0});
@@ -123,17 +141,17 @@ int WatermarkOpacity(int level)
 
 TWatermarkPlace WatermarkPlace(const TProject &project, int width, int height, int tw, int th)
 {
-    const int ox = project.WMOffsetX;
-    const int oy = project.WMOffsetY;
+    const std::int64_t ox = project.WMOffsetX;
+    const std::int64_t oy = project.WMOffsetY;
     if (project.WMRandomPos)
         return {RandomAlong(ox, width - tw - ox, tw, width), RandomAlong(oy, height - th - oy, th, height)};
 
-    const int left = ox;
+    const int left = Coordinate(ox);
     const int centre = Half(width - tw);
-    const int right = width - tw - ox;
-    const int top = oy;
+    const int right = Coordinate(width - tw - ox);
+    const int top = Coordinate(oy);
     const int middle = Half(height - th);
-    const int bottom = height - th - oy;
+    const int bottom = Coordinate(height - th - oy);
     switch (project.WMPosition) {
     case tpBottomLeft:
         return {left, bottom};
@@ -201,18 +219,20 @@ VImage DrawWatermark(const VImage &picture, const TProject &project)
 
     // Only the part of the picture the watermark and its shadow can reach is
     // worked on; the rest is passed through untouched.
-    const int blur = project.DropShadowSize > 0 ? project.DropShadowSize * 2 + 2 : 0;
-    int left = at.X, top = at.Y, right = at.X + tw, bottom = at.Y + th;
+    // Counted wide: shadow settings have no upper bound.
+    const std::int64_t blur = project.DropShadowSize > 0 ? std::int64_t(project.DropShadowSize) * 2 + 2 : 0;
+    std::int64_t wideLeft = at.X, wideTop = at.Y, wideRight = std::int64_t(at.X) + tw,
+                 wideBottom = std::int64_t(at.Y) + th;
     if (layered && project.WMAddDropShadow) {
-        left = std::min(left, left + project.DropShadowX) - blur;
-        top = std::min(top, top + project.DropShadowY) - blur;
-        right = std::max(right, right + project.DropShadowX) + blur;
-        bottom = std::max(bottom, bottom + project.DropShadowY) + blur;
+        wideLeft = std::min(wideLeft, wideLeft + project.DropShadowX) - blur;
+        wideTop = std::min(wideTop, wideTop + project.DropShadowY) - blur;
+        wideRight = std::max(wideRight, wideRight + project.DropShadowX) + blur;
+        wideBottom = std::max(wideBottom, wideBottom + project.DropShadowY) + blur;
     }
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, width);
-    bottom = std::min(bottom, height);
+    const int left = int(std::clamp<std::int64_t>(wideLeft, 0, width));
+    const int top = int(std::clamp<std::int64_t>(wideTop, 0, height));
+    const int right = int(std::clamp<std::int64_t>(wideRight, 0, width));
+    const int bottom = int(std::clamp<std::int64_t>(wideBottom, 0, height));
     if (tw <= 0 || th <= 0 || right <= left || bottom <= top)
         return base;
     const int w = right - left;
@@ -223,12 +243,12 @@ VImage DrawWatermark(const VImage &picture, const TProject &project)
     TLayer layer = Plain(w, h, 0, VImage::black(w, h).cast(VIPS_FORMAT_FLOAT));
     bool drawn = false;
     if (!project.WMTransparentBack && visible(backColour)) {
-        layer = Plain(w, h, backColour, (VImage::black(tw, th) + 1.0).embed(x, y, w, h));
+        layer = Plain(w, h, backColour, Placed(VImage::black(tw, th) + 1.0, x, y, w, h));
         drawn = true;
     }
 
     if (isText && text.Ink && visible(textColour)) {
-        const VImage coverage = (*text.Ink / 255.0).embed(x + text.InkX, y + text.InkY, w, h);
+        const VImage coverage = Placed(*text.Ink / 255.0, x + text.InkX, y + text.InkY, w, h);
         layer = Over(Plain(w, h, textColour, coverage), layer);
         drawn = true;
     } else if (image) {
@@ -236,7 +256,7 @@ VImage DrawWatermark(const VImage &picture, const TProject &project)
         VImage alpha = image->bands() == 4 ? (*image)[3] / 255.0 : VImage::black(tw, th) + 1.0;
         if (layered)
             alpha = alpha * ((colour != Rgb(key)).bandor() / 255.0);
-        layer = Over({colour.embed(x, y, w, h), alpha.embed(x, y, w, h)}, layer);
+        layer = Over({Placed(colour, x, y, w, h), Placed(alpha, x, y, w, h)}, layer);
         drawn = true;
     }
     if (!drawn)

@@ -114,12 +114,21 @@ TEST(JpegWriterTest, SizeLimitSteps)
     {
         int Quality;
         int EndQuality;
-    } unreachable[] = {{85, 10}, {12, 7}, {10, 10}, {100, 10}};
+        std::int64_t Limit = 1;
+    } unreachable[] = {{85, 10},
+                       {12, 7},
+                       {10, 10},
+                       {100, 10},
+                       // Above the encoder's range the steps start at 100.
+                       {150, 10},
+                       {2000000000, 10},
+                       // No file is that small: the smallest reached is kept.
+                       {85, 10, 0}};
     for (const auto &c : unreachable) {
-        SCOPED_TRACE(c.Quality);
+        SCOPED_TRACE(testing::Message() << c.Quality << " " << c.Limit);
         TJpegSettings s;
         s.Quality = c.Quality;
-        const QByteArray data = EncodeJpegWithinLimit(px.Pixels(), s, TJpegMetadata{}, 1);
+        const QByteArray data = EncodeJpegWithinLimit(px.Pixels(), s, TJpegMetadata{}, c.Limit);
         EXPECT_FALSE(data.isEmpty());
         EXPECT_EQ(s.Smoothing, 95);
         EXPECT_EQ(s.Quality, c.EndQuality);
@@ -133,10 +142,12 @@ TEST(JpegWriterTest, SizeLimitSteps)
     EXPECT_LT(s.Quality, 95);
     EXPECT_EQ(s.Smoothing, (95 - s.Quality)); // one step of each per round
 
-    TJpegSettings untouched;
-    EncodeJpegWithinLimit(px.Pixels(), untouched, TJpegMetadata{}, std::int64_t(full) * 10);
-    EXPECT_EQ(untouched.Quality, 75);
-    EXPECT_EQ(untouched.Smoothing, 0);
+    for (std::int64_t none : {std::int64_t(full) * 10, std::int64_t(-1)}) {
+        TJpegSettings untouched;
+        EncodeJpegWithinLimit(px.Pixels(), untouched, TJpegMetadata{}, none);
+        EXPECT_EQ(untouched.Quality, 75);
+        EXPECT_EQ(untouched.Smoothing, 0);
+    }
 }
 
 TEST(JpegWriterTest, ReplacingLeavesOnlyTheFile)

@@ -1,8 +1,11 @@
 #include "ImagingTestUtils.h"
 
 #include "imaging/JpegWriter.h"
+#include "imaging/ResampleKernels.h"
 
 #include <QFileInfo>
+
+#include <climits>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +147,99 @@ TEST_F(ResizeImageThreadTest, SizeLimitLeavesASmallerFile)
     ASSERT_TRUE(RunJob(Source(QStringLiteral("in.png")), Dest(QStringLiteral("tiny.jpg")), fProject).Succeeded);
     EXPECT_GT(QFileInfo(Dest(QStringLiteral("tiny.jpg"))).size(), 1024);
     EXPECT_EQ(Load(Dest(QStringLiteral("tiny.jpg"))).width(), 1600);
+}
+
+TEST_F(ResizeImageThreadTest, SizeLimitOfZeroGivesTheSmallestFile)
+{
+    Save(Photo(400, 300), Source(QStringLiteral("in.png")));
+    fProject->imUseMaxFileSize = true;
+    fProject->ResizeImages = false;
+    qint64 sizes[2] = {};
+    for (int kb : {1, 0}) {
+        fProject->imMaxFileSize = kb;
+        ASSERT_TRUE(RunJob(Source(QStringLiteral("in.png")), Dest(), fProject).Succeeded);
+        sizes[kb] = QFileInfo(Dest()).size();
+    }
+    fProject->imUseMaxFileSize = false;
+    ASSERT_TRUE(RunJob(Source(QStringLiteral("in.png")), Dest(), fProject).Succeeded);
+    EXPECT_EQ(sizes[0], sizes[1]);
+    EXPECT_LT(sizes[0], QFileInfo(Dest()).size());
+}
+
+TEST_F(ResizeImageThreadTest, DegenerateSettingsStillGiveAPicture)
+{
+    Save(Photo(300, 200), Source(QStringLiteral("in.jpg")));
+    Save(Photo(1, 1), Source(QStringLiteral("dot.png")));
+    Save(Photo(400, 1), Source(QStringLiteral("strip.png")));
+    const struct
+    {
+        const char *Source;
+        bool Thumb;
+        int BoxW, BoxH;
+        int Quality;
+        int ExpectW, ExpectH;
+    } cases[] = {
+        {"in.jpg", false, 0, 0, 0, 1, 1},        {"in.jpg", true, -5, -5, 150, 1, 1},
+        {"in.jpg", false, -5, 100, 75, 1, 1},    {"dot.png", false, 640, 480, 75, 480, 480},
+        {"dot.png", true, 1, 1, 75, 1, 1},       {"strip.png", true, 120, 120, 75, 120, 1},
+        {"strip.png", false, 1, 300, 100, 1, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Source << " " << c.BoxW << "x" << c.BoxH << " q" << c.Quality);
+        fProject->ImageWidth = fProject->ThumbWidth = c.BoxW;
+        fProject->ImageHeight = fProject->ThumbHeight = c.BoxH;
+        fProject->JPEGQuality = fProject->ThumbQuality = c.Quality;
+        const TJobResult r = RunJob(Source(QString::fromLatin1(c.Source)), Dest(), fProject, c.Thumb);
+        ASSERT_TRUE(r.Succeeded) << r.ErrorText.toStdString();
+        const vips::VImage out = Load(Dest());
+        EXPECT_EQ(out.width(), c.ExpectW);
+        EXPECT_EQ(out.height(), c.ExpectH);
+    }
+}
+
+TEST_F(ResizeImageThreadTest, PicturesTooLargeForAJpegAreRefusedWithoutOutput)
+{
+    Save(Photo(300, 200), Source(QStringLiteral("in.jpg")));
+    fProject->ImageWidth = 100000;
+    fProject->ImageHeight = 100000;
+    TJobResult r = RunJob(Source(QStringLiteral("in.jpg")), Dest(), fProject);
+    EXPECT_FALSE(r.Succeeded);
+    EXPECT_TRUE(r.ErrorText.contains(QStringLiteral("out.jpg"))) << r.ErrorText.toStdString();
+    EXPECT_TRUE(r.ErrorText.contains(QStringLiteral("too large"))) << r.ErrorText.toStdString();
+
+    // Wider than a JPEG can be, kept at its size.
+    Save(Photo(70000, 1), Source(QStringLiteral("wide.png")));
+    fProject->ResizeImages = false;
+    r = RunJob(Source(QStringLiteral("wide.png")), Dest(), fProject);
+    EXPECT_FALSE(r.Succeeded);
+    EXPECT_TRUE(r.ErrorText.contains(QStringLiteral("too large"))) << r.ErrorText.toStdString();
+
+    fProject->DropShadow = true;
+    for (const auto &[size, offset] : {std::pair{INT_MAX, 4}, {5, INT_MIN}, {1000000, 0}}) {
+        fProject->DropShadowSize = size;
+        fProject->DropShadowX = fProject->DropShadowY = offset;
+        r = RunJob(Source(QStringLiteral("in.jpg")), Dest(), fProject, true);
+        EXPECT_FALSE(r.Succeeded);
+        EXPECT_TRUE(r.ErrorText.contains(QStringLiteral("too large"))) << r.ErrorText.toStdString();
+    }
+    EXPECT_TRUE(TargetFiles().isEmpty()) << TargetFiles().join(u' ').toStdString();
+}
+
+TEST_F(ResizeImageThreadTest, EveryFilterShrinksAPictureReadTopToBottom)
+{
+    // A PNG is decoded strictly top to bottom; a filter that reads out of
+    // order fails on it now and then when much is shrunk away.
+    Save(Photo(4000, 3000), Source(QStringLiteral("big.png")));
+    fProject->ThumbWidth = fProject->ThumbHeight = 100;
+    fProject->KeepThumbAspect = true;
+    for (int filter = 0; filter < ResizeFilterCount; ++filter) {
+        SCOPED_TRACE(filter);
+        fProject->ThumbResizeMethod = filter;
+        const TJobResult r = RunJob(Source(QStringLiteral("big.png")), Dest(), fProject, true);
+        ASSERT_TRUE(r.Succeeded) << r.ErrorText.toStdString();
+        EXPECT_EQ(r.Width, 100);
+        EXPECT_EQ(r.Height, 75);
+    }
 }
 
 TEST_F(ResizeImageThreadTest, AutoOrientTurnsTheStoredPictureUpright)

@@ -6,6 +6,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <climits>
 #include <gtest/gtest.h>
 
 using vips::VImage;
@@ -244,6 +246,40 @@ TEST_F(WatermarkTest, DropShadowFallsBelowRight)
     EXPECT_LT(Pixel(out, 108, 15)[0], 60.0);
     EXPECT_EQ(Pixel(out, 2, 2), Grey);
     EXPECT_EQ(Pixel(out, 300, 300), Grey);
+}
+
+TEST_F(WatermarkTest, ShadowOrWatermarkOutsideThePictureIsNoError)
+{
+    WatermarkPicture(SolidImage(20, 20, Red));
+    project.WMAddDropShadow = true;
+    const struct
+    {
+        TPosition Position;
+        int Offset;
+        int ShadowSize, ShadowOffset;
+    } cases[] = {
+        {tpTopLeft, 5, 0, -50},           // the shadow falls off the top left edge
+        {tpBottomRight, 5, 0, 60},        // and off the bottom right
+        {tpBottomRight, 5, 3, 60},        // blurred
+        {tpTopLeft, -100, 0, 120},        // the watermark outside, its shadow inside
+        {tpTopLeft, INT_MIN, 5, INT_MAX}, // no bounds on either
+        {tpBottomRight, INT_MIN, 0, INT_MIN},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Offset << " " << c.ShadowSize << " " << c.ShadowOffset);
+        project.WMPosition = c.Position;
+        project.WMOffsetX = project.WMOffsetY = c.Offset;
+        project.DropShadowSize = c.ShadowSize;
+        project.DropShadowX = project.DropShadowY = c.ShadowOffset;
+        const VImage out = DrawWatermark(Photo(), project).copy_memory();
+        EXPECT_EQ(out.width(), 640);
+        EXPECT_EQ(out.height(), 480);
+        if (c.Offset == 5) {
+            const int x = c.Position == tpTopLeft ? 15 : 624;
+            const int y = c.Position == tpTopLeft ? 15 : 464;
+            EXPECT_EQ(Pixel(out, x, y), Red);
+        }
+    }
 }
 
 TEST_F(WatermarkTest, TextWithBoxFillsItsLineBox)
