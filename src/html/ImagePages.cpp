@@ -22,12 +22,10 @@ QString L(const char *text)
     return QString::fromLatin1(text);
 }
 
-// The source's file name without folder; projects written on Windows hold
-// backslashes, so both separators count.
+// The source's file name without folder.
 QString SourceFileName(const TProject &project, int i)
 {
-    const QString &path = project.FilesList[size_t(i)].FileName;
-    return path.mid(std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1);
+    return FileNameOf(project.FilesList[size_t(i)].FileName);
 }
 
 QString LinkTarget(const TProject &project)

@@ -23,8 +23,7 @@ qsizetype ExtensionStart(const QString &name)
 // Projects written on Windows hold backslashes, so both separators count.
 QString BaseNameOf(const QString &path)
 {
-    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    QString name = path.mid(slash + 1);
+    QString name = FileNameOf(path);
     const qsizetype dot = ExtensionStart(name);
     if (dot >= 0)
         name.truncate(dot);

@@ -12,12 +12,6 @@
 
 namespace {
 
-QString FileNameOf(const QString &path)
-{
-    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    return path.mid(slash + 1);
-}
-
 // Everything one run of the stage shares between its pages.
 class TThumbPageWriter
 {

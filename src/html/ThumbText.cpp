@@ -13,13 +13,6 @@
 
 namespace {
 
-// The file name of a source path; projects written on Windows hold
-// backslashes, so both separators count.
-QString FileNameOf(const QString &path)
-{
-    return path.mid(std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1);
-}
-
 // A file name without its last extension.
 QString WithoutExtension(const QString &name)
 {

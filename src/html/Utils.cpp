@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -113,6 +114,11 @@ QString UrlEncodeName(const QString &fileName)
             result += u'%' + QString::number(u, 16).toUpper().rightJustified(2, u'0');
     }
     return result;
+}
+
+QString FileNameOf(const QString &path)
+{
+    return path.mid(std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1);
 }
 
 QString ToUrlPath(const QString &path)

@@ -53,6 +53,9 @@ QString WebSafeName(const QString &fileName);
 // Percent-encodes every character but - . 0-9 A-Z a-z _ by its UTF-16 code
 // in upper-case hex with at least two digits.
 QString UrlEncodeName(const QString &fileName);
+// The file name of a path, without its folder. Projects written on Windows
+// hold backslashes, so both separators count.
+QString FileNameOf(const QString &path);
 // Backslashes become slashes.
 QString ToUrlPath(const QString &path);
 // Puts "http://" in front unless the text holds a scheme, and ensures a
