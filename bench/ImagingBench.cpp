@@ -77,13 +77,11 @@ int MakeCorpus(const QString &dir, int count, const QString &base)
 int RunJobs(bool thumbs, int workers, const QString &outDir, const QStringList &files)
 {
     QDir().mkpath(outDir);
-    // Each worker drives one job at a time; with several workers the image
-    // library gets one thread each instead of fighting over the cores.
-    if (workers > 1)
-        vips_concurrency_set(1);
+    // Each worker drives one job at a time; the image library runs each
+    // job's pipeline on one thread (InitImaging).
     TProject project;
     project.ResizeImages = true;
-    const std::shared_ptr<const TProject> settings = SettingsSnapshot(project);
+    const auto args = std::make_shared<const TPictureArgs>(thumbs ? ThumbArgs(project) : ImageArgs(project));
 
     std::atomic<int> next{0};
     std::atomic<int> failed{0};
@@ -97,9 +95,8 @@ int RunJobs(bool thumbs, int workers, const QString &outDir, const QStringList &
                 params.SourceFile = files[i];
                 params.DestFile =
                     QDir(outDir).filePath(QFileInfo(files[i]).completeBaseName() + QStringLiteral(".jpg"));
-                params.IsThumb = thumbs;
                 params.FileInfo = TFileInfo(files[i]);
-                params.Project = settings;
+                params.Args = args;
                 TResizeImageThread job(params);
                 job.Run();
                 if (!job.Succeeded()) {

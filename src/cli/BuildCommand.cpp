@@ -1,8 +1,9 @@
 #include "cli/BuildCommand.h"
 
+#include "build/BuildCommand.h"
+#include "cli/CliSupport.h"
 #include "cli/ConsoleBuildHost.h"
-#include "project/BuildDriver.h"
-#include "project/Project.h"
+#include "project/ProjectDocument.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +15,7 @@ struct TBuildArgs
     QString ProjectFile;
     enum { Gallery, Images, Thumbs } Stage = Gallery;
     int Jobs = 0;
-    std::optional<int> Existing;
+    std::optional<TExistingFiles> Existing;
     ConsoleBuildHost::TOptions Host;
 };
 
@@ -53,7 +54,7 @@ TBuildArgs ParseBuildArgs(const QStringList &args)
             const qsizetype choice = choices.indexOf(v);
             if (choice < 0)
                 throw EUsageError(QStringLiteral("build: --existing takes overwrite, ask or skip, not '%1'").arg(v));
-            result.Existing = int(choice);
+            result.Existing = TExistingFiles(choice);
         } else if (arg == QLatin1String("--yes")) {
             result.Host.AssumeYes = true;
         } else if (arg == QLatin1String("--open")) {
@@ -100,34 +101,30 @@ void PrintSummary(const TConsole &console, const TBuildSummary &s, const TProjec
 int BuildCommand(const QStringList &arguments, const TConsole &console, std::FILE *err)
 {
     const TBuildArgs args = ParseBuildArgs(arguments);
-    std::unique_ptr<TProject> project = OpenProject(AbsolutePath(args.ProjectFile));
+    const auto document = OpenDocument(AbsolutePath(args.ProjectFile));
 
     ConsoleBuildHost host(err, args.Host);
-    TGalleryBuilder builder(*project, host);
-    builder.SetJobs(args.Jobs);
-    builder.SetExistingFiles(args.Existing);
+    const TBuildCommand command = args.Stage == TBuildArgs::Images   ? TBuildCommand::Images
+                                  : args.Stage == TBuildArgs::Thumbs ? TBuildCommand::Thumbs
+                                                                     : TBuildCommand::Gallery;
+    TBuildOptions options;
+    options.ExistingFiles = args.Existing;
+    options.Jobs = args.Jobs;
+    options.Cancel = &host.CancelFlag();
+    const TBuildResult result = RunBuild(*document, command, host, options);
+    if (!result.PageToOpen.isEmpty())
+        host.OpenInBrowser(result.PageToOpen);
 
-    TGalleryBuilder::TOutcome outcome;
-    switch (args.Stage) {
-    case TBuildArgs::Images:
-        outcome = builder.BuildImagesCommand();
-        break;
-    case TBuildArgs::Thumbs:
-        outcome = builder.BuildThumbsCommand();
-        break;
-    default:
-        outcome = builder.BuildGallery();
-        break;
-    }
-    if (!args.Host.Quiet && outcome != TGalleryBuilder::TOutcome::Cancelled)
-        PrintSummary(console, builder.Summary(), *project, args.Stage == TBuildArgs::Gallery);
+    if (!args.Host.Quiet && result.Outcome != TBuildOutcome::Cancelled)
+        PrintSummary(console, result.Summary, document->Project(), command == TBuildCommand::Gallery);
 
-    switch (outcome) {
-    case TGalleryBuilder::TOutcome::Done:
+    switch (result.Outcome) {
+    case TBuildOutcome::Done:
         return ExitOk;
-    case TGalleryBuilder::TOutcome::Cancelled:
+    case TBuildOutcome::Cancelled:
         return ExitCancelled;
-    default:
-        return ExitFailed;
+    case TBuildOutcome::Failed:
+        break;
     }
+    return ExitFailed;
 }

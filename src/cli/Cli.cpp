@@ -26,6 +26,9 @@ Commands:
   get PROJECT.lfp [NAME ...]
         Print the named settings, or all of them in project-file order, one
         NAME=VALUE per line.
+  settings [NAME ...]
+        Describe the named settings, or all of them: what each does, its
+        range or the names of its values, and its default.
   build PROJECT.lfp [--images|--thumbs] [--jobs N]
         [--existing overwrite|ask|skip] [--yes] [--open] [--quiet]
         Build the gallery into the project's target folder: output images,
@@ -41,7 +44,9 @@ Commands:
 
 Values:
   Booleans    -1 or 0; set also takes true, false or any decimal number
-  Integers    decimal, 32 bits
+  Integers    decimal, 32 bits, within the setting's range; a setting with a
+              list of values (ImageResizeMethod, ThumbDescription, ...) also
+              takes the value's name, in any letter case
   Colours     #RRGGBB (set also takes RRGGBB, any letter case)
   BottomTitle plain text (the project file keeps it scrambled)
   Texts       as they are. get prints a line break as \n, a carriage return
@@ -57,7 +62,7 @@ sources could not be read), 2 bad usage, 3 the build was cancelled.
 )";
 
 const char kUsage[] = "Usage: lumafold COMMAND PROJECT.lfp [ARGUMENTS]\n"
-                      "Commands: new, add, set, get, build. Try 'lumafold --help'.\n";
+                      "Commands: new, add, set, get, settings, build. Try 'lumafold --help'.\n";
 
 bool AsksForHelp(const QStringList &args)
 {
@@ -100,6 +105,8 @@ int RunCommandLine(const QStringList &arguments, std::FILE *out, std::FILE *err)
         run = SetCommand;
     else if (command == QLatin1String("get"))
         run = GetCommand;
+    else if (command == QLatin1String("settings"))
+        run = SettingsCommand;
     if (!run && command != QLatin1String("build")) {
         console.Error(QStringLiteral("unknown command '%1'").arg(command));
         std::fputs(kUsage, err);

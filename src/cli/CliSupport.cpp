@@ -1,6 +1,6 @@
 #include "cli/CliSupport.h"
 
-#include "project/Project.h"
+#include "project/ProjectDocument.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -111,24 +111,24 @@ QStringList CollectFiles(const QStringList &paths)
     return files;
 }
 
-std::unique_ptr<TProject> OpenProject(const QString &path)
+std::unique_ptr<TProjectDocument> OpenDocument(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists())
         throw EError(QStringLiteral("Cannot open project %1: no such file").arg(path));
     if (info.isDir())
         throw EError(QStringLiteral("Cannot open project %1: it is a folder").arg(path));
-    auto project = std::make_unique<TProject>();
+    auto document = std::make_unique<TProjectDocument>();
     const QString absolute = AbsolutePath(path);
     try {
-        project->Open(absolute);
+        document->Open(absolute);
     } catch (const EError &e) {
         // Reader errors (a bad number, broken XML) need not say which file.
         if (e.Message().contains(absolute) || e.Message().contains(path))
             throw;
         throw EError(QStringLiteral("Cannot open project %1: %2").arg(path, e.Message()));
     }
-    return project;
+    return document;
 }
 
 QString EscapeValue(const QString &value)

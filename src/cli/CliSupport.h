@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <memory>
 
-class TProject;
+class TProjectDocument;
 
 // Exit statuses of the command line.
 enum TExitStatus : int { ExitOk = 0, ExitFailed = 1, ExitUsage = 2, ExitCancelled = 3 };
@@ -63,7 +63,7 @@ QStringList CollectFiles(const QStringList &paths);
 
 // Opens an existing project file. Throws EError naming the file and the
 // cause when it is missing or cannot be read.
-std::unique_ptr<TProject> OpenProject(const QString &path);
+std::unique_ptr<TProjectDocument> OpenDocument(const QString &path);
 
 // A setting's value on one line: "\" becomes "\\", LF "\n" and CR "\r".
 QString EscapeValue(const QString &value);

@@ -44,40 +44,6 @@ ConsoleBuildHost::~ConsoleBuildHost()
     std::signal(SIGTERM, SIG_DFL);
 }
 
-QString ConsoleBuildHost::ProgressText(int kind, int current, int total, bool done)
-{
-    if (done) {
-        switch (kind) {
-        case pkImages:
-            return QStringLiteral("Created %1/%2 Images.").arg(total).arg(total);
-        case pkThumbs:
-            return QStringLiteral("Created %1/%2 Thumbnails.").arg(total).arg(total);
-        case pkImagePages:
-            return QStringLiteral("Created %1/%2 Image Pages.").arg(total).arg(total);
-        case pkThumbPages:
-            return QStringLiteral("Created %1/%2 Thumbnail Pages.").arg(total).arg(total);
-        case pkStyleSheet:
-            return QStringLiteral("Created 1/1 CSS File.");
-        default:
-            return QString();
-        }
-    }
-    switch (kind) {
-    case pkImages:
-        return QStringLiteral("Creating Image - %1/%2 ...").arg(current).arg(total);
-    case pkThumbs:
-        return QStringLiteral("Creating Thumbnail - %1/%2 ...").arg(current).arg(total);
-    case pkImagePages:
-        return QStringLiteral("Creating Image Page - %1/%2 ...").arg(current).arg(total);
-    case pkThumbPages:
-        return QStringLiteral("Creating Thumbnail Page - %1/%2 ...").arg(current).arg(total);
-    case pkStyleSheet:
-        return QStringLiteral("Creating Cascading Style Sheet (CSS) - 1/1 ...");
-    default:
-        return QString();
-    }
-}
-
 void ConsoleBuildHost::Write(const QString &text)
 {
     std::fputs(text.toUtf8().constData(), fErr);
@@ -92,7 +58,7 @@ void ConsoleBuildHost::EndBar()
     }
 }
 
-void ConsoleBuildHost::ShowProgress(int kind, int current, int total, bool done)
+void ConsoleBuildHost::ShowProgress(TProgressKind kind, int current, int total, bool done)
 {
     if (fOptions.Quiet)
         return;
@@ -112,14 +78,11 @@ void ConsoleBuildHost::ShowProgress(int kind, int current, int total, bool done)
         EndBar();
 }
 
-void ConsoleBuildHost::SetStatus(int panel, const QString &text)
+void ConsoleBuildHost::ShowCurrentFile(const QString &fileName)
 {
-    if (panel != 1)
-        return;
-    const QString file = text.startsWith(QLatin1String("File: ")) ? text.mid(6) : text;
     // A stage names its file right after the file's progress report.
-    if (fBarShown && !file.isEmpty())
-        Write(fBarLine + u' ' + file);
+    if (fBarShown && !fileName.isEmpty())
+        Write(fBarLine + u' ' + fileName);
 }
 
 QString ConsoleBuildHost::ReadAnswer(const QString &prompt)
@@ -133,10 +96,19 @@ QString ConsoleBuildHost::ReadAnswer(const QString &prompt)
     return line.trimmed();
 }
 
+bool ConsoleBuildHost::AskCancel()
+{
+    // Only a signal asks to cancel here: off a terminal that is the answer
+    // already, on one the user confirms.
+    if (fInteractive && !fOptions.AssumeYes)
+        return AskYesNo(CancelQuestion());
+    EndBar();
+    Write(CancelQuestion() + QStringLiteral(" Yes\n"));
+    return true;
+}
+
 bool ConsoleBuildHost::AskYesNo(const QString &text)
 {
-    const bool interrupted = fInterrupted;
-    fInterrupted = false;
     if (fInteractive && !fOptions.AssumeYes) {
         for (;;) {
             const QString a = ReadAnswer(text + QStringLiteral(" [y/n] "));
@@ -151,14 +123,14 @@ bool ConsoleBuildHost::AskYesNo(const QString &text)
         }
     }
     // Without a terminal to ask on: --yes answers Yes, otherwise the safe
-    // answer No. A cancel asked for by an interrupt signal is granted.
-    const bool answer = fOptions.AssumeYes || interrupted;
+    // answer No.
+    const bool answer = fOptions.AssumeYes;
     EndBar();
     Write(text + (answer ? QStringLiteral(" Yes\n") : QStringLiteral(" No (use --yes to answer Yes)\n")));
     return answer;
 }
 
-BuildHost::TOverwriteAnswer ConsoleBuildHost::AskOverwrite(const QString &fileName)
+TOverwriteAnswer ConsoleBuildHost::AskOverwrite(const QString &fileName)
 {
     const QString question =
         QStringLiteral("File ") + fileName + QStringLiteral(" already exists. Do you want to overwrite it ?");
@@ -197,10 +169,9 @@ void ConsoleBuildHost::ShowError(const QString &text)
     Write(QStringLiteral("lumafold: ") + text + u'\n');
 }
 
-bool ConsoleBuildHost::CancelRequested()
+std::atomic<bool> &ConsoleBuildHost::CancelFlag()
 {
-    fInterrupted = gCancelPending.exchange(false);
-    return fInterrupted;
+    return gCancelPending;
 }
 
 void ConsoleBuildHost::OpenInBrowser(const QString &path)

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "project/BuildHost.h"
+#include "build/BuildHost.h"
 
 #include <QString>
 
+#include <atomic>
 #include <cstdio>
 
 // The build's host on a terminal: progress on standard error (a bar on a
@@ -22,19 +23,20 @@ public:
     ConsoleBuildHost(std::FILE *err, TOptions options);
     ~ConsoleBuildHost() override;
 
-    void ShowProgress(int kind, int current, int total, bool done) override;
-    void SetStatus(int panel, const QString &text) override;
+    void ClearProgress() override {}
+    void ShowProgress(TProgressKind kind, int current, int total, bool done) override;
+    void ShowStatus(TBuildStatus) override {}
+    void ShowCurrentFile(const QString &fileName) override;
     bool AskYesNo(const QString &text) override;
+    bool AskCancel() override;
     TOverwriteAnswer AskOverwrite(const QString &fileName) override;
     void ShowInfo(const QString &text) override;
     void ShowError(const QString &text) override;
-    bool CancelRequested() override;
-    void ImagesChanged() override {}
-    void ThumbsChanged() override {}
-    void OpenInBrowser(const QString &path) override;
 
-    // The progress text of a report, as the build's progress labels word it.
-    static QString ProgressText(int kind, int current, int total, bool done);
+    // Set by Ctrl+C (SIGINT) and SIGTERM: the build's cancel flag.
+    std::atomic<bool> &CancelFlag();
+    // Shows the finished gallery's first page when --open was given.
+    void OpenInBrowser(const QString &path);
 
 private:
     void EndBar();
@@ -46,6 +48,5 @@ private:
     bool fTerminal;    // standard error is a terminal: draw a bar
     bool fInteractive; // standard input is a terminal: ask
     bool fBarShown = false;
-    bool fInterrupted = false; // the pending cancel question comes from a signal
-    QString fBarLine;          // the bar as last drawn, without a file name
+    QString fBarLine; // the bar as last drawn, without a file name
 };

@@ -16,3 +16,5 @@ int AddCommand(const QStringList &args, const TConsole &console);
 int SetCommand(const QStringList &args, const TConsole &console);
 // get PROJECT.lfp [NAME ...]
 int GetCommand(const QStringList &args, const TConsole &console);
+// settings [NAME ...]
+int SettingsCommand(const QStringList &args, const TConsole &console);

@@ -9,7 +9,6 @@
 #include "html/SlideShow.h"
 #include "html/ThumbText.h"
 #include "html/Utils.h"
-#include "project/BuildHost.h"
 #include "project/Project.h"
 
 #include <algorithm>
@@ -76,7 +75,7 @@ QString ImageNavBar(const TProject &project, const QStringList &pageNames, int i
 // The opening tag of the link around the main image: the server folder of
 // the linked files, then the image name with the chosen extension (or, for a
 // movie when asked, the movie file itself).
-QString ImageLinkOpening(const TProject &project, int i)
+QString ImageLinkOpening(const TProject &project, const TGalleryOutputs &outputs, int i)
 {
     const QString server = project.imLinkServerPath.trimmed();
     const QString base = server.isEmpty() ? QString() : ServerUrl(server);
@@ -84,7 +83,7 @@ QString ImageLinkOpening(const TProject &project, int i)
     if (project.imLinkImagesMovie && project.IsMediaFile(i)) {
         name = SourceFileName(project, i);
     } else {
-        name = project.OutputIFiles.value(i);
+        name = outputs.Entry(i).ImageName;
         QString ext = project.imLinkExt.trimmed();
         while (ext.startsWith(u'.'))
             ext.remove(0, 1);
@@ -99,20 +98,20 @@ QString ImageLinkOpening(const TProject &project, int i)
 
 void AddMainContent(QStringList &lines, const TProject &project, const TGalleryOutputs &outputs, int i)
 {
-    const QString width = outputs.ImageWidths.value(i);
-    const QString height = outputs.ImageHeights.value(i);
+    const QString width = QString::number(outputs.Entry(i).ImageWidth);
+    const QString height = QString::number(outputs.Entry(i).ImageHeight);
     if (project.imEmbedMediaPlayer && project.IsMediaFile(i)) {
         const QString code = project.imEmbedWMP ? BuiltInMediaCode() : project.imCustomMediaCode;
         lines << FillMediaCode(code, width, height, EncodeEntities(SourceFileName(project, i)));
         return;
     }
-    const QString address = ImageRef(project, project.OutputIFiles.value(i), false);
+    const QString address = ImageRef(project, outputs.Entry(i).ImageName, false);
     // The source's name without its extension describes the picture best.
     QString alt = SourceFileName(project, i);
     if (const qsizetype dot = alt.lastIndexOf(u'.'); dot >= 0)
         alt.truncate(dot);
     if (project.imLinkImages)
-        lines << ImageLinkOpening(project, i);
+        lines << ImageLinkOpening(project, outputs, i);
     lines << FormatLine("<img align=\"middle\" src=\"%s\" width=\"%s\" height=\"%s\" alt=\"%s\">",
                         {EncodeEntities(address), EncodeEntities(width), EncodeEntities(height), EncodeEntities(alt)});
     if (project.imLinkImages)
@@ -128,7 +127,7 @@ QStringList ImagePageLines(const TProject &project, const TGalleryOutputs &outpu
     AppendTopTitle(lines, project, TPageKind::Image);
     if (project.imShowDescription)
         lines << L("<tr><td colspan=\"5\" valign=\"middle\" align=\"center\"><h3>") +
-                     GetThumbTextHtml(project, i, project.ThumbDescription) + L("</h3></td></tr>");
+                     GetThumbTextHtml(project, outputs, i, project.ThumbDescription) + L("</h3></td></tr>");
     if (project.imShowLongDescription && !project.FilesList[size_t(i)].RTFDescription.trimmed().isEmpty())
         lines << L("<tr><td colspan=\"5\"><br>")
               << LongDescriptionHtmlLines(project.FilesList[size_t(i)].RTFDescription).join(QLatin1String("\r\n"))
@@ -206,21 +205,21 @@ QString FillMediaCode(const QString &code, const QString &width, const QString &
     return result;
 }
 
-void BuildImagePages(TProject &project, const TGalleryOutputs &outputs, BuildHost *host)
+void BuildImagePages(const TProject &project, const TGalleryOutputs &outputs, const TPageProgress &progress)
 {
     if (project.imSlideShow) {
         CreateSlideShow(project, outputs);
         return;
     }
-    const QStringList pageNames = ImagePageNames(project);
-    project.CopyNavImages();
+    const QStringList pageNames = ImagePageNames(project, outputs);
+    CopyNavImages(project);
     // The name lists follow the file list; never read past either.
     const int count = int(std::min<qsizetype>(project.FilesList.size(), pageNames.size()));
     for (int i = 0; i < count; ++i) {
-        if (host)
-            host->ShowProgress(BuildHost::pkImagePages, i + 1, count, false);
+        if (progress)
+            progress(i + 1, count, false);
         WritePage(project, TargetFilePath(project, pageNames.at(i)), ImagePageLines(project, outputs, pageNames, i));
     }
-    if (host)
-        host->ShowProgress(BuildHost::pkImagePages, 0, count, true);
+    if (progress)
+        progress(0, count, true);
 }

@@ -1,16 +1,17 @@
 #pragma once
 
+#include "html/PageHead.h"
+
 #include <QString>
 
-class BuildHost;
 class TProject;
 struct TGalleryOutputs;
 
 // Writes one page per file-list entry into TargetDir (or, when imSlideShow is
 // set, the slideshow page instead), after copying the navigation pictures.
-// Reports progress kind 3 to host when one is given. Throws EFileError naming
-// the file that cannot be written.
-void BuildImagePages(TProject &project, const TGalleryOutputs &outputs, BuildHost *host);
+// Reports progress of the image pages when asked (the slideshow reports
+// none). Throws EFileError naming the file that cannot be written.
+void BuildImagePages(const TProject &project, const TGalleryOutputs &outputs, const TPageProgress &progress = {});
 
 // The navigation picture names of image pages and the slideshow: the
 // built-in GIFs, or "navfirst" ... "navlast" with the extension of the

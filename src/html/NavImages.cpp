@@ -2,11 +2,11 @@
 
 #include "NavImageData.h"
 #include "html/Utils.h"
+#include "project/AtomicFile.h"
 #include "project/Errors.h"
 #include "project/Project.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 QByteArray BuiltInNavImage(const QString &resourceName)
@@ -37,35 +37,24 @@ namespace {
 // error, as for any other file the build cannot write.
 void WriteBuiltIn(const QString &resourceName, const QString &destination)
 {
-    const QByteArray data = BuiltInNavImage(resourceName);
-    // Refused like a read-only page, also for a user whose rights would let
-    // the write through.
-    const QFileInfo existing(destination);
-    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    if (existing.isFile() && (!existing.isWritable() || !(existing.permissions() & anyWrite)))
-        throw EFileError(QStringLiteral("Cannot write %1: the file is read-only").arg(destination));
-    QFile file(destination);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EFileError(QStringLiteral("Cannot write %1: %2").arg(destination, file.errorString()));
-    if (file.write(data) != data.size() || !file.flush())
-        throw EFileError(QStringLiteral("Cannot write %1: %2").arg(destination, file.errorString()));
+    WriteFileAtomically(destination, BuiltInNavImage(resourceName), TReadOnlyPolicy::Refuse);
 }
 
 } // namespace
 
-void TProject::CopyNavImages() const
+void CopyNavImages(const TProject &project)
 {
-    const QDir target(TargetDir);
+    const QDir target(project.TargetDir);
     auto path = [&target](const QString &name) { return target.filePath(name); };
 
-    if ((!imTextLinks && imInternalImages) || (!thTextLinks && thInternalImages)) {
+    if ((!project.imTextLinks && project.imInternalImages) || (!project.thTextLinks && project.thInternalImages)) {
         WriteBuiltIn(QStringLiteral("RC_FIRST"), path(QStringLiteral("first.gif")));
         WriteBuiltIn(QStringLiteral("RC_PREV"), path(QStringLiteral("prev.gif")));
         WriteBuiltIn(QStringLiteral("RC_HOME"), path(QStringLiteral("home.gif")));
         WriteBuiltIn(QStringLiteral("RC_NEXT"), path(QStringLiteral("next.gif")));
         WriteBuiltIn(QStringLiteral("RC_LAST"), path(QStringLiteral("last.gif")));
     }
-    if (!imTextLinks && imSlideShow) {
+    if (!project.imTextLinks && project.imSlideShow) {
         WriteBuiltIn(QStringLiteral("RC_STOP"), path(QStringLiteral("pause.gif")));
         WriteBuiltIn(QStringLiteral("RC_NEXT"), path(QStringLiteral("play.gif")));
     }
@@ -73,17 +62,17 @@ void TProject::CopyNavImages() const
     auto copy = [&path](const QString &source, const QString &baseName) {
         CopyFileOver(source, path(baseName + NavImageExtension(source)));
     };
-    if (!imTextLinks && !imInternalImages) {
-        copy(imFirstFile, QStringLiteral("navfirst"));
-        copy(imPreviousFile, QStringLiteral("navprev"));
-        copy(imGalleryFile, QStringLiteral("navhome"));
-        copy(imNextFile, QStringLiteral("navnext"));
-        copy(imLastFile, QStringLiteral("navlast"));
+    if (!project.imTextLinks && !project.imInternalImages) {
+        copy(project.imFirstFile, QStringLiteral("navfirst"));
+        copy(project.imPreviousFile, QStringLiteral("navprev"));
+        copy(project.imGalleryFile, QStringLiteral("navhome"));
+        copy(project.imNextFile, QStringLiteral("navnext"));
+        copy(project.imLastFile, QStringLiteral("navlast"));
     }
-    if (!thTextLinks && !thInternalImages) {
-        copy(thFirstFile, QStringLiteral("thnavfirst"));
-        copy(thPreviousFile, QStringLiteral("thnavprev"));
-        copy(thNextFile, QStringLiteral("thnavnext"));
-        copy(thLastFile, QStringLiteral("thnavlast"));
+    if (!project.thTextLinks && !project.thInternalImages) {
+        copy(project.thFirstFile, QStringLiteral("thnavfirst"));
+        copy(project.thPreviousFile, QStringLiteral("thnavprev"));
+        copy(project.thNextFile, QStringLiteral("thnavnext"));
+        copy(project.thLastFile, QStringLiteral("thnavlast"));
     }
 }

@@ -11,3 +11,12 @@ QByteArray BuiltInNavImage(const QString &resourceName);
 // The extension of a path with its dot ("arrow.png" gives ".png"), or empty
 // when the file name has none.
 QString NavImageExtension(const QString &path);
+
+class TProject;
+
+// Writes the navigation pictures the pages use into TargetDir: the built-in
+// pictures when the settings ask for them (replacing files of the same name,
+// but never a read-only one), and copies of the user's own pictures under
+// "navfirst" ... "thnavlast" with their own extension (missing ones are
+// skipped). Throws EFileError naming the file that cannot be written.
+void CopyNavImages(const TProject &project);

@@ -3,7 +3,6 @@
 #include "html/Utils.h"
 #include "project/Project.h"
 
-#include <QRandomGenerator>
 #include <QSet>
 
 #include <algorithm>
@@ -64,14 +63,6 @@ template<typename Taken> QString MakeUnique(QString name, Taken taken)
     return name;
 }
 
-QString RandomLetters()
-{
-    QString s(8, u'a');
-    for (QChar &c : s)
-        c = QChar(char16_t(u'a' + QRandomGenerator::global()->bounded(25))); // "a" to "y"
-    return s;
-}
-
 QString Numbered(qint64 number, int width)
 {
     const QString digits = QString::number(number < 0 ? -number : number).rightJustified(width, u'0');
@@ -126,61 +117,69 @@ bool IsThumbPageName(const TProject &project, const QString &name)
 
 } // namespace
 
-QString TProject::GetOutputFileName(const QString &prefix, const QString &suffix, int fileIndex, int renameIndex,
-                                    int startNumber)
+const TOutputEntry &TGalleryOutputs::Entry(int i) const
 {
-    TFileInfo &file = FilesList.at(size_t(fileIndex));
+    static const TOutputEntry none;
+    return i >= 0 && size_t(i) < Entries.size() ? Entries[size_t(i)] : none;
+}
+
+QString GetOutputFileName(const TProject &project, const QString &prefix, const QString &suffix, int fileIndex,
+                          TRenameMethod renameIndex, int startNumber, const QString &randomName)
+{
+    const TFileInfo &file = project.FilesList.at(size_t(fileIndex));
     const QString base = BaseNameOf(file.FileName);
     QString middle;
     switch (renameIndex) {
-    case 1:
+    case rmOriginalLowercase:
         middle = LowerAsciiLetters(base);
         break;
-    case 2:
+    case rmWebSafe:
         middle = WebSafeName(base);
         break;
-    case 3:
-        middle = Numbered(qint64(startNumber) + fileIndex, int(QString::number(FilesList.size()).size()));
+    case rmNumbered:
+        middle = Numbered(qint64(startNumber) + fileIndex, int(QString::number(project.FilesList.size()).size()));
         break;
-    case 4:
-        // Drawn once per entry so that images, thumbnails and the pages
-        // linking them agree however often the names are computed.
-        if (file.RandomName.isEmpty())
-            file.RandomName = RandomLetters();
-        middle = file.RandomName;
+    case rmRandom:
+        // Drawn once per entry (DrawRandomNames) so that images, thumbnails
+        // and the pages linking them agree however often names are made.
+        middle = file.RandomName.isEmpty() ? randomName : file.RandomName;
         break;
-    default: // 0, and any value outside the list: the name as it is
+    default: // rmOriginal, and any value outside the list: the name as it is
         middle = base;
     }
     return prefix + middle + suffix + kJpegExt;
 }
 
-void TProject::GetOutputFileNames()
+void GetOutputFileNames(const TProject &project, TGalleryOutputs &outputs)
 {
-    OutputIFiles.clear();
-    OutputTFiles.clear();
+    const int count = int(project.FilesList.size());
+    outputs.Entries.resize(size_t(count));
     QSet<QString> images;
     QSet<QString> thumbs;
-    for (int i = 0; i < int(FilesList.size()); ++i) {
-        const QString image = MakeUnique(GetOutputFileName(iPrefix, iSuffix, i, iRenameIndex, iStartNumber),
-                                         [&](const QString &n) { return images.contains(NameKey(n)); });
-        images.insert(NameKey(image));
-        OutputIFiles.append(image);
+    for (int i = 0; i < count; ++i) {
+        // An entry without letters of its own gets one set for both names.
+        const QString letters = project.FilesList[size_t(i)].RandomName.isEmpty() ? RandomLetters() : QString();
+        TOutputEntry &entry = outputs.Entries[size_t(i)];
+        entry.ImageName = MakeUnique(GetOutputFileName(project, project.iPrefix, project.iSuffix, i,
+                                                       project.iRenameIndex, project.iStartNumber, letters),
+                                     [&](const QString &n) { return images.contains(NameKey(n)); });
+        images.insert(NameKey(entry.ImageName));
 
         // Thumbnails live in their own folder, so only their own names count.
-        const QString thumb = MakeUnique(GetOutputFileName(thPrefix, thSuffix, i, thRenameIndex, thStartNumber),
-                                         [&](const QString &n) { return thumbs.contains(NameKey(n)); });
-        thumbs.insert(NameKey(thumb));
-        OutputTFiles.append(thumb);
+        entry.ThumbName = MakeUnique(GetOutputFileName(project, project.thPrefix, project.thSuffix, i,
+                                                       project.thRenameIndex, project.thStartNumber, letters),
+                                     [&](const QString &n) { return thumbs.contains(NameKey(n)); });
+        thumbs.insert(NameKey(entry.ThumbName));
     }
 }
 
-QStringList ImagePageNames(const TProject &project)
+QStringList ImagePageNames(const TProject &project, const TGalleryOutputs &outputs)
 {
     QStringList pages;
-    pages.reserve(project.OutputIFiles.size());
+    pages.reserve(qsizetype(outputs.Entries.size()));
     QSet<QString> taken;
-    for (const QString &image : project.OutputIFiles) {
+    for (const TOutputEntry &entry : outputs.Entries) {
+        const QString &image = entry.ImageName;
         const qsizetype dot = ExtensionStart(image);
         // An index page name counts as taken, whatever the number of pages:
         // the names then do not change when the table size does.

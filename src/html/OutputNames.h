@@ -1,20 +1,30 @@
 #pragma once
 
+#include "html/GalleryOutputs.h"
+#include "project/Project.h"
+
 #include <QString>
 #include <QStringList>
 
-class TProject;
+// Names and link forms of the generated files.
 
-// Names and link forms of the generated files. The names of output images
-// and thumbnails themselves come from TProject::GetOutputFileNames(); the
-// functions here derive the page names and the references pages write.
+// The name of entry fileIndex's output image or thumbnail before it is made
+// unique: prefix, the name the naming method makes, suffix and ".jpg".
+// randomName stands for the entry's random letters when it has none.
+QString GetOutputFileName(const TProject &project, const QString &prefix, const QString &suffix, int fileIndex,
+                          TRenameMethod renameIndex, int startNumber, const QString &randomName = QString());
 
-// One image page name per entry of OutputIFiles, in order: the image name
+// Names every entry's output image and thumbnail into outputs.Entries (one
+// per file-list entry, made unique ignoring case within its folder by
+// accumulating "_k" counters).
+void GetOutputFileNames(const TProject &project, TGalleryOutputs &outputs);
+
+// One image page name per output entry, in order: the image name
 // with HTMLExt as extension, made unique (ignoring case) with accumulating
 // "_k" counters. A name that a thumbnail index page uses (IndexFile +
 // HTMLExt, or "page" + n + HTMLExt for any n >= 2) counts as taken, so an
 // image called index.jpg or page2.jpg never overwrites an index page.
-QStringList ImagePageNames(const TProject &project);
+QStringList ImagePageNames(const TProject &project, const TGalleryOutputs &outputs);
 
 // The file name of thumbnail index page pageNumber (counted from 1).
 QString ThumbPageName(const TProject &project, int pageNumber);

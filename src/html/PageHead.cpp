@@ -2,12 +2,12 @@
 
 #include "html/PageFormat.h"
 #include "html/Utils.h"
-#include "project/BuildHost.h"
+#include "project/AtomicFile.h"
 #include "project/Errors.h"
+#include "project/Texts.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -100,13 +100,13 @@ QStringList GetCSSStrings(const TProject &project)
     return lines;
 }
 
-void WriteStyleSheet(const TProject &project, BuildHost *host)
+void WriteStyleSheet(const TProject &project, const TPageProgress &progress)
 {
-    if (host)
-        host->ShowProgress(BuildHost::pkStyleSheet, 1, 1, false);
+    if (progress)
+        progress(1, 1, false);
     WriteLines(TargetFilePath(project, QStringLiteral("main.css")), GetCSSStrings(project), hfeANSI);
-    if (host)
-        host->ShowProgress(BuildHost::pkStyleSheet, 1, 1, true);
+    if (progress)
+        progress(1, 1, true);
 }
 
 QStringList HeadCloseLines()
@@ -253,19 +253,7 @@ QByteArray EncodePage(const QStringList &lines, THTMLFilesEncoding encoding)
 
 void WriteLines(const QString &path, const QStringList &lines, THTMLFilesEncoding encoding)
 {
-    const QByteArray bytes = EncodePage(lines, encoding);
-    // A read-only page is the user's way of keeping it; replacing it through
-    // the temporary file would get round that. A file without any write
-    // permission counts as read-only even for a user who could override it.
-    const QFileInfo existing(path);
-    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    if (existing.exists() && (!existing.isWritable() || !(existing.permissions() & anyWrite)))
-        throw EFileError(QStringLiteral("Cannot write %1: the file is read-only").arg(path));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFileError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw EFileError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    WriteFileAtomically(path, EncodePage(lines, encoding), TReadOnlyPolicy::Refuse);
 }
 
 void WritePage(const TProject &project, const QString &path, const QStringList &lines)

@@ -6,7 +6,11 @@
 #include <QString>
 #include <QStringList>
 
-class BuildHost;
+#include <functional>
+
+// How a page stage reports its progress: before each page, current (counted
+// from 1) of total; at the end, done with the total.
+using TPageProgress = std::function<void(int current, int total, bool done)>;
 
 // The pieces every generated page shares: the style sheet, the head, the
 // user's header and footer, the two titles, the table alignment, and the
@@ -29,9 +33,8 @@ QString GetBackground(const TProject &project);
 QStringList GetCSSStrings(const TProject &project);
 
 // Writes TargetDir/main.css (Windows-1252, CR LF, no byte order mark),
-// reporting progress of kind 5 to host when one is given. The caller has
-// checked the target folder.
-void WriteStyleSheet(const TProject &project, BuildHost *host);
+// reporting progress when asked. The caller has checked the target folder.
+void WriteStyleSheet(const TProject &project, const TPageProgress &progress = {});
 
 // The head lines of a page, in order: doctype and charset, viewport, the
 // user's META tags and the robots line, the title (when DocTitle is not
@@ -64,8 +67,8 @@ QString TableAlignmentLine(const TProject &project);
 // line become CR LF too, so the file has one line-end style), in the given
 // encoding with the byte order mark that encoding carries.
 QByteArray EncodePage(const QStringList &lines, THTMLFilesEncoding encoding);
-// Writes the lines to path through a temporary file, so a failed write
-// leaves any previous file whole.
+// Writes the lines to path whole or not at all; a read-only page is kept and
+// the write fails.
 void WriteLines(const QString &path, const QStringList &lines, THTMLFilesEncoding encoding);
 // WriteLines in the project's HTMLFilesEncoding.
 void WritePage(const TProject &project, const QString &path, const QStringList &lines);

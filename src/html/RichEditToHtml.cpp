@@ -1,7 +1,7 @@
 #include "html/RichEditToHtml.h"
 
 #include "html/RtfReader.h"
-#include "project/Project.h"
+#include "project/Texts.h"
 
 namespace {
 
@@ -154,18 +154,6 @@ void TRichEditToHtml::ConvertToHtmlStrings(const TRichText &Value, QStringList &
     Strings.append(documentEnd);
 }
 
-// Removes every code up to the space from both ends.
-static QString TrimControls(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first).unicode() <= 32)
-        ++first;
-    while (last > first && text.at(last - 1).unicode() <= 32)
-        --last;
-    return text.mid(first, last - first);
-}
-
 QStringList LongDescriptionHtmlLines(const QString &rtfDescription)
 {
     QStringList lines;
@@ -174,17 +162,14 @@ QStringList LongDescriptionHtmlLines(const QString &rtfDescription)
     return lines;
 }
 
-QString TProject::GetLongDescriptionHtml(int index) const
+QString LongDescriptionHtml(const QString &rtfDescription)
 {
-    if (index < 0 || index >= int(FilesList.size()))
-        return QString();
-    const QString &description = FilesList[std::size_t(index)].RTFDescription;
-    if (TrimControls(description).isEmpty())
+    if (IsBlank(rtfDescription))
         return QString();
     QString html;
-    for (const QString &line : LongDescriptionHtmlLines(description))
+    for (const QString &line : LongDescriptionHtmlLines(rtfDescription))
         html += line + QLatin1String("\r\n");
-    html = TrimControls(html);
+    html = TrimBlanks(html);
     html.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
     return html;
 }

@@ -54,3 +54,7 @@ private:
 // The fragment of a stored long description (RTF or plain text), as the
 // image pages insert it: lines to be joined with CR LF.
 QStringList LongDescriptionHtmlLines(const QString &rtfDescription);
+
+// The fragment of a stored long description on one line (its lines joined by
+// <br>), as the slideshow's script holds it; empty for a blank description.
+QString LongDescriptionHtml(const QString &rtfDescription);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "html/Utils.h"
+#include "project/Colours.h"
+#include "project/FontStyles.h"
 
 #include <QList>
 #include <QString>

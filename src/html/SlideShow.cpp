@@ -2,9 +2,11 @@
 
 #include "html/GalleryOutputs.h"
 #include "html/ImagePages.h"
+#include "html/NavImages.h"
 #include "html/OutputNames.h"
 #include "html/PageFormat.h"
 #include "html/PageHead.h"
+#include "html/RichEditToHtml.h"
 #include "html/ThumbText.h"
 #include "html/Utils.h"
 #include "project/Project.h"
@@ -18,9 +20,9 @@ QString L(const char *text)
 
 // The caption of entry i as the pages show it: user descriptions are HTML and
 // go in as typed, texts made from file names are escaped.
-QString Caption(const TProject &project, int i)
+QString Caption(const TProject &project, const TGalleryOutputs &outputs, int i)
 {
-    return GetThumbTextHtml(project, i, project.ThumbDescription);
+    return GetThumbTextHtml(project, outputs, i, project.ThumbDescription);
 }
 
 // Adds one script array: its opening line, then one quoted line per item.
@@ -36,9 +38,9 @@ void AddScriptArray(QStringList &lines, const char *opening, const QStringList &
         lines << QStringLiteral("];");
 }
 
-void AddScript(QStringList &lines, const TProject &project)
+void AddScript(QStringList &lines, const TProject &project, const TGalleryOutputs &outputs)
 {
-    const int n = int(project.OutputIFiles.size());
+    const int n = int(outputs.Entries.size());
     const bool desc = project.imShowDescription;
     const bool textLinks = project.imTextLinks;
 
@@ -46,7 +48,7 @@ void AddScript(QStringList &lines, const TProject &project)
 
     QStringList sources;
     for (int i = 0; i < n; ++i)
-        sources << ImageRef(project, project.OutputIFiles.at(i), false);
+        sources << ImageRef(project, outputs.Entry(i).ImageName, false);
     AddScriptArray(lines, "src = [", sources);
 
     if (desc) {
@@ -54,7 +56,7 @@ void AddScript(QStringList &lines, const TProject &project)
         // The script sets these as plain text, so file names go in as they
         // are here, unlike in the page's markup.
         for (int i = 0; i < n; ++i) {
-            const QString text = GetThumbText(project, i, project.ThumbDescription);
+            const QString text = GetThumbText(project, outputs, i, project.ThumbDescription);
             captions << (text == QLatin1String("&nbsp;") ? QString() : text);
         }
         AddScriptArray(lines, "imgDescs = [", captions);
@@ -62,7 +64,7 @@ void AddScript(QStringList &lines, const TProject &project)
     if (project.imShowLongDescription) {
         QStringList longDescs;
         for (int i = 0; i < n; ++i)
-            longDescs << EncodeEntities(project.GetLongDescriptionHtml(i));
+            longDescs << EncodeEntities(LongDescriptionHtml(project.FilesList.at(size_t(i)).RTFDescription));
         AddScriptArray(lines, "imgLongDescs = [", longDescs);
     }
 
@@ -175,26 +177,27 @@ void AddControls(QStringList &lines, const TProject &project)
                         {w, EncodeEntities(images.Last), project.imLastText});
 }
 
-void AddBody(QStringList &lines, const TProject &project)
+void AddBody(QStringList &lines, const TProject &project, const TGalleryOutputs &outputs)
 {
-    const bool any = !project.OutputIFiles.isEmpty();
+    const bool any = !outputs.Entries.empty() && !project.FilesList.empty();
     AppendPageHeader(lines, project, TPageKind::SlideShow);
     lines << L("<table border=\"0\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">") << TableAlignmentLine(project)
           << L("<table align=\"center\" cellspacing=\"0\" cellpadding=\"0\">")
           << L("<tr><td valign=\"middle\" align=\"center\"><br><h3 id=\"imgDesc\">");
     if (project.imShowDescription)
-        lines << (any ? Caption(project, 0) : QString());
+        lines << (any ? Caption(project, outputs, 0) : QString());
     lines << L("</h3></td></tr>");
     if (project.imShowLongDescription)
         lines << L("<tr><td valign=\"middle\" align=\"center\"><br><div id=\"imgLongDesc\">")
-              << project.GetLongDescriptionHtml(0) << L("</div></td></tr>");
+              << (any ? LongDescriptionHtml(project.FilesList.front().RTFDescription) : QString())
+              << L("</div></td></tr>");
     lines << L("</table>") << L("<table align=\"center\" cellspacing=\"0\" cellpadding=\"0\">");
     AddControls(lines, project);
     lines << L("</table><br>")
           << FormatLine("<table align=\"center\" class=\"btable\" cellspacing=\"%d\" cellpadding=\"%d\">",
                         {project.Cellspacing, project.Cellpadding})
           << L("<tr><td align=\"center\" valign=\"middle\">");
-    const QString first = any ? ImageRef(project, project.OutputIFiles.at(0), false) : QString();
+    const QString first = any ? ImageRef(project, outputs.Entry(0).ImageName, false) : QString();
     lines << FormatLine("<img name=\"anImg\" id=\"anImg\" align=\"middle\" src=\"%s\" alt=\"%s\">",
                         {EncodeEntities(first), QStringLiteral("Slideshow")});
     lines << L("</td></tr></table>") << BottomTitleLine(project, TPageKind::SlideShow) << L("</td></tr></table>");
@@ -273,14 +276,14 @@ QString TransitionFilter(int transition, int duration)
     return FormatLine(pattern, {duration});
 }
 
-void CreateSlideShow(TProject &project, const TGalleryOutputs &)
+void CreateSlideShow(const TProject &project, const TGalleryOutputs &outputs)
 {
-    project.CopyNavImages();
+    CopyNavImages(project);
 
     QStringList lines = PageHead(project, TPageKind::SlideShow);
-    AddScript(lines, project);
+    AddScript(lines, project, outputs);
     lines << HeadCloseLines();
-    AddBody(lines, project);
+    AddBody(lines, project, outputs);
 
     // Always Windows-1252, whatever the other pages use.
     WriteLines(TargetFilePath(project, project.IndexFile + project.HTMLExt), lines, hfeANSI);

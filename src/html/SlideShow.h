@@ -9,7 +9,7 @@ struct TGalleryOutputs;
 // Windows-1252 without byte order mark, after copying the navigation
 // pictures. Reports no progress. Throws EFileError naming the file that
 // cannot be written.
-void CreateSlideShow(TProject &project, const TGalleryOutputs &outputs);
+void CreateSlideShow(const TProject &project, const TGalleryOutputs &outputs);
 
 // The text made safe inside a double- or single-quoted script string that
 // sits in an HTML script element: backslash, both quotes, CR, LF and the line

@@ -6,7 +6,6 @@
 #include "html/PageHead.h"
 #include "html/ThumbText.h"
 #include "html/Utils.h"
-#include "project/BuildHost.h"
 
 #include <algorithm>
 
@@ -21,7 +20,7 @@ public:
         , fOutputs(outputs)
         , fCancelled(cancelled)
         , fPageCount(GalleryPageCount(project))
-        , fPageNames(ImagePageNames(project))
+        , fPageNames(ImagePageNames(project, outputs))
         , fTarget(LinksTargetNames().value(project.LinksTarget, LinksTargetNames().value(0)))
     {}
 
@@ -52,7 +51,7 @@ private:
 
 QString TThumbPageWriter::ThumbSource(int index) const
 {
-    return EncodeEntities(ThumbRef(fProject, fProject.OutputTFiles.value(index), false));
+    return EncodeEntities(ThumbRef(fProject, fOutputs.Entry(index).ThumbName, false));
 }
 
 QString TThumbPageWriter::LinkOf(int index) const
@@ -62,7 +61,7 @@ QString TThumbPageWriter::LinkOf(int index) const
     if (fProject.thLinkToImages) {
         // A movie's direct image link addresses its frame in the images
         // folder like any picture: that is the file the build writes.
-        return EncodeEntities(ImageRef(fProject, fProject.OutputIFiles.value(index), true));
+        return EncodeEntities(ImageRef(fProject, fOutputs.Entry(index).ImageName, true));
     }
     return EncodeEntities(fPageNames.value(index));
 }
@@ -128,8 +127,8 @@ bool TThumbPageWriter::BuildPage(int page, QStringList &lines)
     const int fileCount = int(p.FilesList.size());
     const bool navTop = p.thNavPos == npTop || p.thNavPos == npBoth;
     const bool navBottom = p.thNavPos == npBottom || p.thNavPos == npBoth;
-    const bool captions = p.ThumbDescription >= 0 && p.ThumbDescription <= 8;
-    const bool alt = p.ThumbALT >= 0 && p.ThumbALT <= 8;
+    const bool captions = IsThumbTextShown(p.ThumbDescription);
+    const bool alt = IsThumbTextShown(p.ThumbALT);
 
     lines = PageHead(p, TPageKind::Thumb);
     AppendPageHeader(lines, p, TPageKind::Thumb);
@@ -171,7 +170,7 @@ bool TThumbPageWriter::BuildPage(int page, QStringList &lines)
                 const int last = fileCount - 1;
                 lines << FormatLine(
                     "<td><img style=\"visibility:hidden\" src=\"%s\" width=\"%s\" height=\"%s\" border=\"0\"></td>",
-                    {ThumbSource(last), fOutputs.ThumbWidths.value(last), fOutputs.ThumbHeights.value(last)});
+                    {ThumbSource(last), fOutputs.Entry(last).ThumbWidth, fOutputs.Entry(last).ThumbHeight});
                 continue;
             }
             const int k = fNext++;
@@ -179,12 +178,12 @@ bool TThumbPageWriter::BuildPage(int page, QStringList &lines)
             if (alt)
                 lines << FormatLine(
                     "<img src=\"%s\" width=\"%s\" height=\"%s\" border=\"0\" align=\"middle\" alt=\"%s\"></a></td>",
-                    {ThumbSource(k), fOutputs.ThumbWidths.value(k), fOutputs.ThumbHeights.value(k),
-                     GetThumbTextHtml(p, k, p.ThumbALT)});
+                    {ThumbSource(k), fOutputs.Entry(k).ThumbWidth, fOutputs.Entry(k).ThumbHeight,
+                     GetThumbTextHtml(p, fOutputs, k, p.ThumbALT)});
             else
                 lines << FormatLine(
                     "<img src=\"%s\" width=\"%s\" height=\"%s\" border=\"0\" align=\"middle\"></a></td>",
-                    {ThumbSource(k), fOutputs.ThumbWidths.value(k), fOutputs.ThumbHeights.value(k)});
+                    {ThumbSource(k), fOutputs.Entry(k).ThumbWidth, fOutputs.Entry(k).ThumbHeight});
         }
         lines << QStringLiteral("</tr>");
         if (captions) {
@@ -195,7 +194,7 @@ bool TThumbPageWriter::BuildPage(int page, QStringList &lines)
                     lines << QStringLiteral("<td>&nbsp;</td>");
                 else
                     lines << FormatLine("<td class=\"tableheader\" align=\"center\">%s</td>",
-                                        {GetThumbTextHtml(p, j, p.ThumbDescription)});
+                                        {GetThumbTextHtml(p, fOutputs, j, p.ThumbDescription)});
             }
             lines << QStringLiteral("</tr>");
         }
@@ -226,14 +225,14 @@ int GalleryPageCount(const TProject &project)
     return int((files + perPage - 1) / perPage);
 }
 
-bool BuildThumbPages(const TProject &project, const TGalleryOutputs &outputs, BuildHost *host,
+bool BuildThumbPages(const TProject &project, const TGalleryOutputs &outputs, const TPageProgress &progress,
                      const std::function<bool()> &cancelled)
 {
     TThumbPageWriter writer(project, outputs, cancelled);
     const int pageCount = writer.PageCount();
 
     if (!project.thTextLinks && pageCount > 1) {
-        project.CopyNavImages();
+        CopyNavImages(project);
         if (project.thInternalImages)
             writer.SetNavImages({QStringLiteral("first.gif"), QStringLiteral("prev.gif"), QStringLiteral("next.gif"),
                                  QStringLiteral("last.gif")});
@@ -245,14 +244,14 @@ bool BuildThumbPages(const TProject &project, const TGalleryOutputs &outputs, Bu
     }
 
     for (int page = 1; page <= pageCount; ++page) {
-        if (host)
-            host->ShowProgress(BuildHost::pkThumbPages, page, pageCount, false);
+        if (progress)
+            progress(page, pageCount, false);
         QStringList lines;
         if (!writer.BuildPage(page, lines))
             return false;
         WritePage(project, TargetFilePath(project, ThumbPageName(project, page)), lines);
     }
-    if (host)
-        host->ShowProgress(BuildHost::pkThumbPages, 0, pageCount, true);
+    if (progress)
+        progress(0, pageCount, true);
     return true;
 }

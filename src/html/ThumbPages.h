@@ -3,9 +3,9 @@
 #include "html/GalleryOutputs.h"
 #include "project/Project.h"
 
-#include <functional>
+#include "html/PageHead.h"
 
-class BuildHost;
+#include <functional>
 
 // The number of thumbnail index pages: the file count divided by the cells
 // of one table, rounded up (a table of fewer than one row or column counts
@@ -16,12 +16,11 @@ int GalleryPageCount(const TProject &project);
 // (IndexFile + HTMLExt, then page2, page3, ...), in the project's page
 // encoding, copying the navigation pictures when the pages use them.
 //
-// The caller has checked the target folder, made sure the thumbnails are
-// built and filled OutputIFiles/OutputTFiles; outputs holds the thumbnail
-// sizes. Progress of kind 4 goes to host when one is given. cancelled, when
+// The caller has checked the target folder and built the thumbnails; outputs
+// holds their names and sizes. Progress is reported when asked. cancelled, when
 // given, is asked before every table cell (it is the build's cancelled flag,
 // not the Escape poll); once it returns true the stage stops at once: the
 // page being built is not written, pages written before stay, and the
 // function returns false. Throws EFileError when a page cannot be written.
-bool BuildThumbPages(const TProject &project, const TGalleryOutputs &outputs, BuildHost *host,
+bool BuildThumbPages(const TProject &project, const TGalleryOutputs &outputs, const TPageProgress &progress = {},
                      const std::function<bool()> &cancelled = {});

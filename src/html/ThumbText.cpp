@@ -3,7 +3,7 @@
 #include "html/OutputNames.h"
 #include "html/PageHead.h"
 #include "html/Utils.h"
-#include "imaging/ImageHeader.h"
+#include "project/Texts.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -63,56 +63,59 @@ QString DateText(const QDateTime &time, bool withTime)
 
 } // namespace
 
-QString GetThumbText(const TProject &project, int thumbID, int descID)
+QString GetThumbText(const TProject &project, const TGalleryOutputs &outputs, int thumbID, TThumbText descID)
 {
     if (thumbID < 0 || thumbID >= int(project.FilesList.size()))
         return QString();
-    if (descID < 0 || descID > 8)
-        descID = 0;
+    if (descID < ttDimensions || descID > ttShortDescription)
+        descID = ttDimensions;
 
     const TFileInfo &entry = project.FilesList[size_t(thumbID)];
+    const TOutputEntry &output = outputs.Entry(thumbID);
     const bool movie = project.IsMediaFile(thumbID);
     const QString n0 = FileNameOf(entry.FileName);
     const bool movieSource = movie && project.thLinkToVideos;
-    const QString path = movieSource ? entry.FileName : ImagesDir(project) + project.OutputIFiles.value(thumbID);
     // Sizes and dates of a movie are those of its copy beside the pages.
-    const QString measured = movie ? TargetFilePath(project, n0) : path;
+    const QString measured = movie ? TargetFilePath(project, n0) : ImagesDir(project) + output.ImageName;
 
     switch (descID) {
-    case 0: {
+    case ttDimensions: {
         int width = 0;
         int height = 0;
-        if (movieSource)
-            ReadMovieSize(path, width, height);
-        else
-            ReadImageSize(path, width, height);
+        if (movieSource) {
+            width = output.MovieWidth;
+            height = output.MovieHeight;
+        } else if (output.ImageFound) {
+            width = output.ImageWidth;
+            height = output.ImageHeight;
+        }
         return QString::number(width) + QStringLiteral(" x ") + QString::number(height);
     }
-    case 1:
+    case ttFileName:
         return movie ? n0 : WithoutExtension(n0) + QStringLiteral(".jpg");
-    case 2:
+    case ttFileNameWithoutExt:
         return WithoutExtension(n0);
-    case 3:
+    case ttFileSizeBytes:
         return QString::number(FileSizeOf(measured)) + QStringLiteral(" bytes");
-    case 4:
+    case ttFileSizeKB:
         return TwoDecimals(double(FileSizeOf(measured)) / 1000.0) + QStringLiteral(" KB");
-    case 5:
+    case ttFileSizeMB:
         return TwoDecimals(double(FileSizeOf(measured)) / 1000000.0) + QStringLiteral(" MB");
-    case 6:
-    case 7: {
+    case ttFileDate:
+    case ttFileDateTime: {
         QFileInfo file(measured);
         // A movie not copied into the gallery is dated by its source.
         if (movie && !file.exists())
             file = QFileInfo(entry.FileName);
-        return file.exists() ? DateText(file.lastModified(), descID == 7) : QString();
+        return file.exists() ? DateText(file.lastModified(), descID == ttFileDateTime) : QString();
     }
     default:
-        return entry.Description.trimmed().isEmpty() ? QStringLiteral("&nbsp;") : entry.Description;
+        return IsBlank(entry.Description) ? QStringLiteral("&nbsp;") : entry.Description;
     }
 }
 
-QString GetThumbTextHtml(const TProject &project, int thumbID, int descID)
+QString GetThumbTextHtml(const TProject &project, const TGalleryOutputs &outputs, int thumbID, TThumbText descID)
 {
-    const QString text = GetThumbText(project, thumbID, descID);
-    return descID == 1 || descID == 2 ? EncodeEntities(text) : text;
+    const QString text = GetThumbText(project, outputs, thumbID, descID);
+    return descID == ttFileName || descID == ttFileNameWithoutExt ? EncodeEntities(text) : text;
 }

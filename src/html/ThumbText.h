@@ -1,23 +1,32 @@
 #pragma once
 
+#include "html/GalleryOutputs.h"
 #include "project/Project.h"
 
 #include <QString>
 
 // The caption and ALT texts of a file-list entry, by kind (the ThumbDescription
 // and ThumbALT values):
-//   0 dimensions "W x H", 1 file name (".jpg" for pictures), 2 file name
-//   without extension, 3 size in bytes, 4 in KB, 5 in MB (powers of ten, two
-//   decimals), 6 modification date, 7 modification date and time (system
-//   locale), 8 short description ("&nbsp;" when blank).
-// A kind outside 0..8 counts as 0. Pictures are measured as their output image
-// (TargetDir + iFolder + OutputIFiles[thumbID]); movies by the source file
-// when thumbnails link to videos, and their size and dates come from the copy
-// in TargetDir. A missing file gives "0 x 0" and size 0; an index outside the
-// file list gives an empty text.
-QString GetThumbText(const TProject &project, int thumbID, int descID);
+//   ttDimensions "W x H", ttFileName (".jpg" for pictures), ttFileNameWithoutExt,
+//   ttFileSizeBytes, ttFileSizeKB, ttFileSizeMB (powers of ten, two decimals),
+//   ttFileDate, ttFileDateTime (modification, system locale),
+//   ttShortDescription ("&nbsp;" when blank).
+// A kind outside these counts as ttDimensions. Dimensions are those the build
+// measured (outputs): the output image's, or a movie's own frame when
+// thumbnails link to videos; an image the build did not find gives "0 x 0".
+// Sizes and dates are read from the output image in TargetDir + iFolder, or
+// for a movie from its copy in TargetDir (its source when not copied). An
+// index outside the file list gives an empty text.
+QString GetThumbText(const TProject &project, const TGalleryOutputs &outputs, int thumbID, TThumbText descID);
 
 // GetThumbText made safe to put into markup: the two file-name kinds (1, 2)
 // are entity-encoded; the others are numbers, dates or the user's own HTML
 // (the short description) and go in as they are.
-QString GetThumbTextHtml(const TProject &project, int thumbID, int descID);
+QString GetThumbTextHtml(const TProject &project, const TGalleryOutputs &outputs, int thumbID, TThumbText descID);
+
+// True for the kinds that make a text at all (ttNone, and values outside the
+// list, make none).
+inline bool IsThumbTextShown(TThumbText kind)
+{
+    return kind >= ttDimensions && kind <= ttShortDescription;
+}

@@ -1,9 +1,5 @@
 #include "imaging/ImageFrame.h"
 
-#include "html/Utils.h"
-#include "project/DataDir.h"
-#include "project/Project.h"
-
 #include <QFileInfo>
 
 using vips::VImage;
@@ -50,13 +46,13 @@ VImage ToRgb8(VImage image)
 
 } // namespace
 
-std::optional<VImage> PrepareMask(const QString &maskPath, bool rotate, int degrees, bool invert, int width, int height)
+std::optional<VImage> PrepareMask(const TFrameArgs &frame, int width, int height)
 {
-    if (!QFileInfo(maskPath).isFile())
+    if (!QFileInfo(frame.MaskPath).isFile())
         return std::nullopt;
-    VImage mask = ToRgb8(VImage::new_from_file(maskPath.toUtf8().constData()));
-    if (rotate)
-        mask = Rotated(mask, degrees);
+    VImage mask = ToRgb8(VImage::new_from_file(frame.MaskPath.toUtf8().constData()));
+    if (frame.Rotate)
+        mask = Rotated(mask, frame.Degrees);
     if (mask.width() != width || mask.height() != height) {
         mask = mask.resize(
             double(width) / mask.width(),
@@ -66,8 +62,8 @@ std::optional<VImage> PrepareMask(const QString &maskPath, bool rotate, int degr
             mask = mask.embed(0, 0, width, height, VImage::option()->set("extend", VIPS_EXTEND_COPY));
     }
     // Only the red channel is used, but the black-corner test looks at all three.
-    bool negate = invert;
-    if (!invert) {
+    bool negate = frame.Invert;
+    if (!frame.Invert) {
         const std::vector<double> corner = mask.getpoint(0, 0);
         negate = corner[0] == 0 && corner[1] == 0 && corner[2] == 0;
     }
@@ -77,23 +73,15 @@ std::optional<VImage> PrepareMask(const QString &maskPath, bool rotate, int degr
     return red.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W));
 }
 
-std::optional<VImage> PrepareMask(const TProject &project, int width, int height)
+VImage LayMask(const VImage &picture, const VImage &mask, TColor colour)
 {
-    return PrepareMask(MasksDir() + project.ImageFrameFile, project.imRotateMask, project.imRotateMaskDeg,
-                       project.imNegativeMask, width, height);
+    return mask.ifthenelse(ColourBands(colour), picture, VImage::option()->set("blend", true));
 }
 
-VImage LayMask(const VImage &picture, const VImage &mask, const QString &htmlColor)
+VImage ApplyImageFrame(const VImage &picture, const TFrameArgs &frame)
 {
-    const TColor colour = HtmlToColor(htmlColor);
-    return mask.ifthenelse(std::vector<double>{double(RedOf(colour)), double(GreenOf(colour)), double(BlueOf(colour))},
-                           picture, VImage::option()->set("blend", true));
-}
-
-VImage ApplyImageFrame(const VImage &picture, const TProject &project)
-{
-    const std::optional<VImage> mask = PrepareMask(project, picture.width(), picture.height());
+    const std::optional<VImage> mask = PrepareMask(frame, picture.width(), picture.height());
     if (!mask)
         return picture;
-    return LayMask(picture, *mask, project.BackColor);
+    return LayMask(picture, *mask, frame.Color);
 }

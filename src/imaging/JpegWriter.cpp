@@ -243,32 +243,6 @@ QByteArray EncodeJpegWithinLimit(const TRgbPixels &pixels, TJpegSettings &settin
     return data;
 }
 
-void WriteFileReplacing(const QString &fileName, const QByteArray &data)
-{
-    auto fail = [&](const QString &cause) {
-        throw EFileError(QStringLiteral("Cannot write ") + QDir::toNativeSeparators(fileName) + QStringLiteral(": ") +
-                         cause);
-    };
-    const QFileInfo target(fileName);
-    QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!file.open())
-        fail(file.errorString());
-    if (file.write(data) != data.size() || !file.flush())
-        fail(file.errorString());
-    // The new file is ours to change later, whatever the old one allowed.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
-    file.close();
-    // rename() replaces the old file in one step, read-only or not; until
-    // then the temporary file is removed on every way out.
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(),
-                            QFile::encodeName(target.absoluteFilePath()).toStdString(), error);
-    if (error)
-        fail(QString::fromLocal8Bit(error.message()));
-    file.setAutoRemove(false);
-}
-
 namespace {
 
 std::uint32_t Read16(const unsigned char *p, bool little)

@@ -73,11 +73,6 @@ QByteArray EncodeJpeg(const TRgbPixels &pixels, const TJpegSettings &settings, c
 QByteArray EncodeJpegWithinLimit(const TRgbPixels &pixels, TJpegSettings &settings, const TJpegMetadata &metadata,
                                  std::int64_t limit);
 
-// Writes data to a temporary file in the folder of fileName and renames it
-// over fileName, so the name never holds a half-written file. A read-only
-// file of that name is replaced. Throws EFileError naming the file.
-void WriteFileReplacing(const QString &fileName, const QByteArray &data);
-
 // Sets the orientation tag of an Exif block (with or without its "Exif\0\0"
 // header) in place. Returns false when the block holds no such tag.
 bool SetExifOrientation(QByteArray &exif, int orientation);

@@ -44,17 +44,6 @@ bool StartsLikeJpeg(const QString &fileName)
 
 } // namespace
 
-bool IsRawFileName(const QString &path)
-{
-    static const QStringList raw = {QStringLiteral("crw"), QStringLiteral("cr2"), QStringLiteral("nef"),
-                                    QStringLiteral("raw"), QStringLiteral("pef"), QStringLiteral("raf"),
-                                    QStringLiteral("x3f"), QStringLiteral("bay"), QStringLiteral("orf"),
-                                    QStringLiteral("srf"), QStringLiteral("mrw"), QStringLiteral("dcr"),
-                                    QStringLiteral("sr2"), QStringLiteral("dng"), QStringLiteral("erf"),
-                                    QStringLiteral("mef"), QStringLiteral("arw"), QStringLiteral("rw2")};
-    return raw.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
-}
-
 TPictureSource::TPictureSource(const QString &fileName, bool autoOrient)
     : fFileName(fileName)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imaging/JpegWriter.h"
+#include "project/FileNames.h"
 
 #include <QString>
 
@@ -59,6 +60,3 @@ private:
     vips::VImage LoadRaw(int minWidth, int minHeight);
     vips::VImage ToRgb(vips::VImage image, const std::vector<double> &background);
 };
-
-// True for the camera RAW extensions of the add-files filter.
-bool IsRawFileName(const QString &path);

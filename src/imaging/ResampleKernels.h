@@ -1,23 +1,8 @@
 #pragma once
 
-#include <vips/vips8>
+#include "project/Project.h"
 
-// The twelve resize filters, numbered as the resize-method lists store them.
-enum TResizeFilter : int {
-    rfNone,
-    rfTriangle,
-    rfHermite,
-    rfBell,
-    rfBSpline,
-    rfLanczos3,
-    rfMitchell,
-    rfNearest,
-    rfLinear,
-    rfFastLinear,
-    rfBilinear,
-    rfBicubic
-};
-inline constexpr int ResizeFilterCount = 12;
+#include <vips/vips8>
 
 struct TPixelSize
 {

@@ -1,8 +1,6 @@
 #include "imaging/Watermark.h"
 
-#include "html/Utils.h"
 #include "imaging/WatermarkText.h"
-#include "project/Project.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -22,11 +20,6 @@ struct TLayer
     VImage Alpha;
 };
 
-std::vector<double> Rgb(TColor c)
-{
-    return {double(RedOf(c)), double(GreenOf(c)), double(BlueOf(c))};
-}
-
 TColor Inverted(TColor c)
 {
     return ~c & 0xFFFFFF;
@@ -39,7 +32,7 @@ VImage Solid(int width, int height, const std::vector<double> &values)
 
 TLayer Plain(int width, int height, TColor colour, const VImage &alpha)
 {
-    return {Solid(width, height, Rgb(colour)), alpha};
+    return {Solid(width, height, ColourBands(colour)), alpha};
 }
 
 // Porter-Duff "over"; where both are empty the colour is 0 (the library
@@ -139,11 +132,11 @@ int WatermarkOpacity(int level)
     return std::clamp(opacity, 0, 255);
 }
 
-TWatermarkPlace WatermarkPlace(const TProject &project, int width, int height, int tw, int th)
+TWatermarkPlace WatermarkPlace(const TWatermarkArgs &watermark, int width, int height, int tw, int th)
 {
-    const std::int64_t ox = project.WMOffsetX;
-    const std::int64_t oy = project.WMOffsetY;
-    if (project.WMRandomPos)
+    const std::int64_t ox = watermark.OffsetX;
+    const std::int64_t oy = watermark.OffsetY;
+    if (watermark.RandomPos)
         return {RandomAlong(ox, width - tw - ox, tw, width), RandomAlong(oy, height - th - oy, th, height)};
 
     const int left = Coordinate(ox);
@@ -152,7 +145,7 @@ TWatermarkPlace WatermarkPlace(const TProject &project, int width, int height, i
     const int top = Coordinate(oy);
     const int middle = Half(height - th);
     const int bottom = Coordinate(height - th - oy);
-    switch (project.WMPosition) {
+    switch (watermark.Position) {
     case tpBottomLeft:
         return {left, bottom};
     case tpBottom:
@@ -175,7 +168,7 @@ TWatermarkPlace WatermarkPlace(const TProject &project, int width, int height, i
     return {left, top};
 }
 
-VImage DrawWatermark(const VImage &picture, const TProject &project)
+VImage DrawWatermark(const VImage &picture, const TWatermarkArgs &watermark)
 {
     // The job hands over 8-bit RGB; anything else is brought to it first.
     VImage base = picture;
@@ -186,10 +179,10 @@ VImage DrawWatermark(const VImage &picture, const TProject &project)
     }
     const int width = base.width();
     const int height = base.height();
-    const bool layered = project.WMAddDropShadow || project.WMTransparent;
-    const bool isText = project.WMType == 0;
-    const TColor textColour = HtmlToColor(project.WMFontColor);
-    const TColor backColour = HtmlToColor(project.WMBackColor);
+    const bool layered = watermark.DropShadow || watermark.Transparent;
+    const bool isText = watermark.Type == wtText;
+    const TColor textColour = watermark.FontColor;
+    const TColor backColour = watermark.BackColor;
 
     // Measure: the text's line box, or the picture at its own size. A picture
     // that cannot be read measures 0 x 0 and so leaves no trace.
@@ -198,36 +191,36 @@ VImage DrawWatermark(const VImage &picture, const TProject &project)
     int tw = 0;
     int th = 0;
     if (isText) {
-        const TFontStyles style = StyleCodeToSet(project.WMFontStyle);
-        text = LayoutWatermarkText(project.WMText, {project.WMFontName, project.WMFontSize, style.Bold, style.Italic,
+        const TFontStyles &style = watermark.Style;
+        text = LayoutWatermarkText(watermark.Text, {watermark.FontName, watermark.FontSize, style.Bold, style.Italic,
                                                     style.Underline, style.StrikeOut});
         tw = text.Width;
         th = text.Height;
-    } else if ((image = LoadWatermarkPicture(project.WMImageFile))) {
+    } else if ((image = LoadWatermarkPicture(watermark.ImageFile))) {
         tw = image->width();
         th = image->height();
     }
-    const TWatermarkPlace at = WatermarkPlace(project, width, height, tw, th);
+    const TWatermarkPlace at = WatermarkPlace(watermark, width, height, tw, th);
 
     // The key colour: in layered mode every layer pixel of exactly this
     // colour becomes transparent. Layers start out white, so a picture with
     // a transparent background loses its white.
     TColor key = Inverted(textColour);
-    if (project.WMTransparentBack)
+    if (watermark.TransparentBack)
         key = isText ? backColour : 0xFFFFFF;
     auto visible = [&](TColor c) { return !layered || c != key; };
 
     // Only the part of the picture the watermark and its shadow can reach is
     // worked on; the rest is passed through untouched.
     // Counted wide: shadow settings have no upper bound.
-    const std::int64_t blur = project.DropShadowSize > 0 ? std::int64_t(project.DropShadowSize) * 2 + 2 : 0;
+    const std::int64_t blur = watermark.ShadowSize > 0 ? std::int64_t(watermark.ShadowSize) * 2 + 2 : 0;
     std::int64_t wideLeft = at.X, wideTop = at.Y, wideRight = std::int64_t(at.X) + tw,
                  wideBottom = std::int64_t(at.Y) + th;
-    if (layered && project.WMAddDropShadow) {
-        wideLeft = std::min(wideLeft, wideLeft + project.DropShadowX) - blur;
-        wideTop = std::min(wideTop, wideTop + project.DropShadowY) - blur;
-        wideRight = std::max(wideRight, wideRight + project.DropShadowX) + blur;
-        wideBottom = std::max(wideBottom, wideBottom + project.DropShadowY) + blur;
+    if (layered && watermark.DropShadow) {
+        wideLeft = std::min(wideLeft, wideLeft + watermark.ShadowX) - blur;
+        wideTop = std::min(wideTop, wideTop + watermark.ShadowY) - blur;
+        wideRight = std::max(wideRight, wideRight + watermark.ShadowX) + blur;
+        wideBottom = std::max(wideBottom, wideBottom + watermark.ShadowY) + blur;
     }
     const int left = int(std::clamp<std::int64_t>(wideLeft, 0, width));
     const int top = int(std::clamp<std::int64_t>(wideTop, 0, height));
@@ -242,7 +235,7 @@ VImage DrawWatermark(const VImage &picture, const TProject &project)
 
     TLayer layer = Plain(w, h, 0, VImage::black(w, h).cast(VIPS_FORMAT_FLOAT));
     bool drawn = false;
-    if (!project.WMTransparentBack && visible(backColour)) {
+    if (!watermark.TransparentBack && visible(backColour)) {
         layer = Plain(w, h, backColour, Placed(VImage::black(tw, th) + 1.0, x, y, w, h));
         drawn = true;
     }
@@ -255,17 +248,17 @@ VImage DrawWatermark(const VImage &picture, const TProject &project)
         VImage colour = image->extract_band(0, VImage::option()->set("n", 3));
         VImage alpha = image->bands() == 4 ? (*image)[3] / 255.0 : VImage::black(tw, th) + 1.0;
         if (layered)
-            alpha = alpha * ((colour != Rgb(key)).bandor() / 255.0);
+            alpha = alpha * ((colour != ColourBands(key)).bandor() / 255.0);
         layer = Over({Placed(colour, x, y, w, h), Placed(alpha, x, y, w, h)}, layer);
         drawn = true;
     }
     if (!drawn)
         return base;
 
-    if (layered && project.WMAddDropShadow)
-        layer = WithShadow(layer, project.DropShadowSize, project.DropShadowX, project.DropShadowY);
-    if (layered && project.WMTransparent && project.WMTransparentLevel > 0)
-        layer.Alpha = layer.Alpha * (WatermarkOpacity(project.WMTransparentLevel) / 255.0);
+    if (layered && watermark.DropShadow)
+        layer = WithShadow(layer, watermark.ShadowSize, watermark.ShadowX, watermark.ShadowY);
+    if (layered && watermark.Transparent && watermark.TransparentLevel > 0)
+        layer.Alpha = layer.Alpha * (WatermarkOpacity(watermark.TransparentLevel) / 255.0);
 
     const VImage under = base.crop(left, top, w, h);
     const VImage merged = (layer.Colour * layer.Alpha + under * (1.0 - layer.Alpha) + 0.5).cast(VIPS_FORMAT_UCHAR);

@@ -1,7 +1,6 @@
 #include "project/Errors.h"
 #include "project/Project.h"
-
-#include "html/Utils.h"
+#include "project/Texts.h"
 
 // The bottom title is kept scrambled: a marker, then every character XORed
 // with one of two 8-bit keys by turns. Both keys have the high bit set, so
@@ -18,19 +17,6 @@ constexpr char16_t kEvenKey = 0x87; // positions 2, 4, 6, ...
 char16_t KeyAt(qsizetype index) // index counted from 0 after the marker
 {
     return index % 2 == 0 ? kOddKey : kEvenKey;
-}
-
-// Strips spaces and control characters at both ends, and nothing else: a
-// scrambled "<" or "'" is a no-break space, which must stay.
-QString TrimBlanks(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first).unicode() <= u' ')
-        ++first;
-    while (last > first && text.at(last - 1).unicode() <= u' ')
-        --last;
-    return text.mid(first, last - first);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The colour templates file (templates.dat) and applying templates.
 
+#include "project/AtomicFile.h"
 #include "project/Errors.h"
 #include "project/Project.h"
 #include "project/XmlFile.h"
@@ -94,7 +95,10 @@ void TProject::SaveTemplates(const QString &fileName) const
         std::sort(root.Attributes.begin(), root.Attributes.end());
         for (const TColorTemplate &t : ColorTemplates)
             root.Children.push_back(TemplateNode(t));
-        WriteFileAtomically(fileName, XmlDocumentBytes(root));
+        WriteFileAtomically(fileName, XmlDocumentBytes(root), TReadOnlyPolicy::Refuse);
+    } catch (const EWriteError &e) {
+        throw EFileError(
+            QStringLiteral("Cannot save color templates %1: %2").arg(QDir::toNativeSeparators(fileName), e.Cause()));
     } catch (const EError &e) {
         throw EFileError(
             QStringLiteral("Cannot save color templates %1: %2").arg(QDir::toNativeSeparators(fileName), e.Message()));

@@ -12,8 +12,7 @@ public:
     explicit EError(const QString &message)
         : std::runtime_error(message.toStdString())
         , fMessage(message)
-    {
-    }
+    {}
 
     const QString &Message() const noexcept { return fMessage; }
 
@@ -40,4 +39,16 @@ class EFileError : public EError
 {
 public:
     using EError::EError;
+};
+
+// A file that could not be written: "Cannot write <file>: <cause>". The cause
+// alone is kept for callers that word the message their own way.
+class EWriteError : public EFileError
+{
+public:
+    EWriteError(const QString &fileName, const QString &cause);
+    const QString &Cause() const noexcept { return fCause; }
+
+private:
+    QString fCause;
 };

@@ -1,10 +1,19 @@
 #include "project/Project.h"
 
+#include "project/Errors.h"
+#include "project/ProjectSettings.h"
+#include "project/Texts.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <QRandomGenerator>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 
 TProject::TProject()
     : FileName(UntitledProjectName)
@@ -14,179 +23,10 @@ TProject::TProject()
 
 void TProject::Init()
 {
-    const QString galleryFolder = DocumentsFolder() + QStringLiteral("Web Gallery") + QDir::separator();
-    LastDir = galleryFolder;
-
-    ResizeImages = false;
-    ImageWidth = 800;
-    ImageHeight = 600;
-    KeepImagesAspect = true;
-    JPEGQuality = 85;
-    ImageResizeMethod = 5;
-    imRedEyeRemoval = false;
-    ProgressiveImage = false;
-    imUseMaxFileSize = false;
-    imMaxFileSize = 50;
-    ImageFrameFile.clear();
-    AutoOrient = true;
-    AddWatermark = false;
-    WMPosition = tpTopLeft;
-    WMOffsetX = 5;
-    WMOffsetY = 5;
-    WMAddDropShadow = false;
-    WMTransparentBack = true;
-    WMTransparent = false;
-    WMTransparentLevel = 50;
-    WMType = 0;
-    WMText = QStringLiteral("Watermark Text");
-    WMImageFile.clear();
-    WMBackColor = QStringLiteral("#000000");
-    WMRandomPos = false;
-    WMFontSize = 24;
-    WMFontStyle = 8;
-    WMFontName = QStringLiteral("Verdana");
-    WMFontColor = QStringLiteral("#FFFFFF");
-
-    imSlideShow = false;
-    imSlideTime = 10;
-    imTransition = 0;
-    imTransitionTime = 2;
-    imLinkImages = false;
-    imLinkImagesMovie = false;
-    imLinkServerPath.clear();
-    imLinkExt.clear();
-    imEmbedMediaPlayer = false;
-    imCustomMediaCode = DefaultMediaCode();
-    imEmbedWMP = true;
-    imCopyVideoFiles = false;
-    imTextLinks = true;
-    imInternalImages = false;
-    imShowDescription = false;
-    imShowLongDescription = false;
-    imNavPos = npBoth;
-    imNavCellWidth = 80;
-    imFirstText = QStringLiteral("First");
-    imPreviousText = QStringLiteral("Previous");
-    imGalleryText = QStringLiteral("Gallery");
-    imNextText = QStringLiteral("Next");
-    imLastText = QStringLiteral("Last");
-    imFirstFile.clear();
-    imPreviousFile.clear();
-    imGalleryFile.clear();
-    imNextFile.clear();
-    imLastFile.clear();
-    imImageFrames = false;
-    imNegativeMask = false;
-    imRotateMask = false;
-    imRotateMaskDeg = 90;
-
-    ThumbWidth = 140;
-    ThumbHeight = 140;
-    ThumbQuality = 75;
-    ThumbResizeMethod = 5;
-    KeepThumbAspect = true;
-    ThumbProgressive = false;
-    ThumbDescription = 0;
-    ThumbALT = 1;
-    DropShadow = true;
-    DropShadowColor = QStringLiteral("#000000");
-    DropShadowSize = 5;
-    DropShadowX = 4;
-    DropShadowY = 4;
-
-    PixelsRadio = true;
-    PercentsRadio = false;
-    TableWidthPx = 500;
-    TableWidthPer = 70;
-    TableBorder = 1;
-    TableCols = 3;
-    TableRows = 3;
-    Cellspacing = 8;
-    Cellpadding = 0;
-    BorderColor = QStringLiteral("#000000");
-    TableHeaderBackColor = QStringLiteral("#CCCCCC");
-    TableHeaderTextColor = QStringLiteral("#000000");
-    thTextLinks = true;
-    thInternalImages = false;
-    thPageText = QStringLiteral("Page");
-    thFirstText = QStringLiteral("First");
-    thFirstFile.clear();
-    thPreviousText = QStringLiteral("Previous");
-    thPreviousFile.clear();
-    thNextText = QStringLiteral("Next");
-    thNextFile.clear();
-    thLastText = QStringLiteral("Last");
-    thLastFile.clear();
-    thJumpToText = QStringLiteral("Jump To:");
-    thNavPos = npBoth;
-    thNavCellWidth = 80;
-    TableAutoWidth = true;
-    ShowTableCaption = true;
-    JumpMenu = false;
-    thLinkToImages = false;
-    thLinkToVideos = false;
-    thImageFrames = false;
-
-    LinkColor = QStringLiteral("#3333FF");
-    ActiveLinkColor = QStringLiteral("#003399");
-    VisitedLinkColor = QStringLiteral("#003399");
-    HoverColor = QStringLiteral("#3333FF");
-    BackColor = QStringLiteral("#FFFFFF");
-    TextColor = QStringLiteral("#000000");
-    Background.clear();
-    MarginLeft = 0;
-    MarginRight = 0;
-    MarginTop = 0;
-    MarginBottom = 0;
-    Encoding = 18;
-    FontFamily = 5;
-    LinksTarget = 2;
-    NavFontSize = 12;
-    SetTableAlignment(tpMiddle);
-    DisableRightMouse = false;
-
-    DocTitle.clear();
-    TopTitle.clear();
-    BottomTitle = EncBottomTitle(DefaultBottomTitle());
-    TopTitleSize = 1;
-    BottomTitleSize = 4;
-    BottomTitleLink = QStringLiteral("https://www.orvanta.com/lumafold/");
-    AddPageHeader = false;
-    AddPageFooter = false;
-    AddThumbHeader = false;
-    AddImageHeader = false;
-    AddThumbFooter = false;
-    AddImageFooter = false;
-    PageHeader.clear();
-    PageFooter.clear();
-    METATitle.clear();
-    METAAbstract.clear();
-    METADescription.clear();
-    METAKeywords.clear();
-    METAAuthor.clear();
-    METAOwner.clear();
-
-    TargetDir = galleryFolder;
-    IndexFile = QStringLiteral("index");
-    HTMLExt = QStringLiteral(".html");
-    thFolder = QStringLiteral("thumbs") + QDir::separator();
-    thPrefix = QStringLiteral("tn_");
-    thSuffix.clear();
-    thRenameIndex = 0;
-    thStartNumber = 0;
-    thServerPath.clear();
-    thUseServerPath = false;
-    RemoveEXIF = false;
-    iFolder = QStringLiteral("img") + QDir::separator();
-    iPrefix.clear();
-    iRenameIndex = 0;
-    iSuffix.clear();
-    iStartNumber = 0;
-    iServerPath.clear();
-    iUseServerPath = false;
-
-    OverwriteImages = 0;
-    ShowWhenReady = true;
+    for (const TSetting &setting : ProjectSettings()) {
+        if (!(setting.Flags & sfKeptByInit))
+            setting.Set(*this, setting.Default());
+    }
 }
 
 void TProject::SetTableAlignment(int value)
@@ -203,8 +43,8 @@ void TProject::SetTableAlignment(int value)
 QString TProject::GetEncoding() const
 {
     static const char *const charsets[] = {
-        "iso-8859-2", "x-mac-ce",    "windows-1250", "iso-8859-5", "KOI8-R",    "x-mac-cyrillic", "windows-1251",
-        "iso-8859-7", "x-mac-greek", "windows-1253", "iso-8859-1", "EUC-JP",    "iso-2022-jp",    "Shift_JIS",
+        "iso-8859-2", "x-mac-ce",    "windows-1250", "iso-8859-5", "KOI8-R",     "x-mac-cyrillic", "windows-1251",
+        "iso-8859-7", "x-mac-greek", "windows-1253", "iso-8859-1", "EUC-JP",     "iso-2022-jp",    "Shift_JIS",
         "euc-kr",     "gb2312",      "big5",         "utf-8",      "iso-8859-1", "windows-1252"};
     if (Encoding < 0 || Encoding >= int(std::size(charsets)))
         return QStringLiteral("iso-8859-1");
@@ -255,9 +95,8 @@ void TProject::SortFilesList()
         }
         return k;
     };
-    std::stable_sort(FilesList.begin(), FilesList.end(), [&](const TFileInfo &a, const TFileInfo &b) {
-        return key(a.FileName) < key(b.FileName);
-    });
+    std::stable_sort(FilesList.begin(), FilesList.end(),
+                     [&](const TFileInfo &a, const TFileInfo &b) { return key(a.FileName) < key(b.FileName); });
 }
 
 bool TProject::IsMediaFile(int index) const
@@ -265,6 +104,22 @@ bool TProject::IsMediaFile(int index) const
     if (index < 0 || index >= int(FilesList.size()))
         return false;
     return IsMovieFileName(FilesList[size_t(index)].FileName);
+}
+
+void DrawRandomNames(TProject &project)
+{
+    for (TFileInfo &entry : project.FilesList) {
+        if (entry.RandomName.isEmpty())
+            entry.RandomName = RandomLetters();
+    }
+}
+
+QString RandomLetters()
+{
+    QString s(8, u'a');
+    for (QChar &c : s)
+        c = QChar(char16_t(u'a' + QRandomGenerator::global()->bounded(25))); // "a" to "y"
+    return s;
 }
 
 // ------------------------------------------------------------- value lists
@@ -283,9 +138,8 @@ QStringList MakeList(std::initializer_list<const char *> items)
 
 const QStringList &ResizeMethodNames()
 {
-    static const QStringList list = MakeList({"None", "Triangle", "Hermite", "Bell", "BSpline", "Lanczos3",
-                                              "Mitchell", "Nearest", "Linear", "Fast Linear", "Bilinear",
-                                              "Bicubic"});
+    static const QStringList list = MakeList({"None", "Triangle", "Hermite", "Bell", "BSpline", "Lanczos3", "Mitchell",
+                                              "Nearest", "Linear", "Fast Linear", "Bilinear", "Bicubic"});
     return list;
 }
 
@@ -307,39 +161,38 @@ const QStringList &RenameMethodNames()
 
 const QStringList &TransitionNames()
 {
-    static const QStringList list = MakeList(
-        {"None",
-         "Blend in",
-         "Box in",
-         "Box out",
-         "Circle in",
-         "Circle out",
-         "Wipe up",
-         "Wipe down",
-         "Wipe right",
-         "Wipe left",
-         "Vertical blinds",
-         "Horizontal blinds",
-         "Checkerboard across",
-         "Checkerboard down",
-         "Random dissolve",
-         "Split vertical in",
-         "Split vertical out",
-         "Split horizontal in",
-         "Split horizontal out",
-         "Strips left down",
-         "Strips left up",
-         "Strips right down",
-         "Strips right up",
-         "Random bars horizontal",
-         "Random bars vertical",
-         "Random",
-         "Pixelate (IE Only)",
-         "Gradient Wipe (IE Only)",
-         "Spiral (IE Only)",
-         "Wheel (IE Only)",
-         "Radial Wipe (IE Only)",
-         "Iris (IE Only)"});
+    static const QStringList list = MakeList({"None",
+                                              "Blend in",
+                                              "Box in",
+                                              "Box out",
+                                              "Circle in",
+                                              "Circle out",
+                                              "Wipe up",
+                                              "Wipe down",
+                                              "Wipe right",
+                                              "Wipe left",
+                                              "Vertical blinds",
+                                              "Horizontal blinds",
+                                              "Checkerboard across",
+                                              "Checkerboard down",
+                                              "Random dissolve",
+                                              "Split vertical in",
+                                              "Split vertical out",
+                                              "Split horizontal in",
+                                              "Split horizontal out",
+                                              "Strips left down",
+                                              "Strips left up",
+                                              "Strips right down",
+                                              "Strips right up",
+                                              "Random bars horizontal",
+                                              "Random bars vertical",
+                                              "Random",
+                                              "Pixelate (IE Only)",
+                                              "Gradient Wipe (IE Only)",
+                                              "Spiral (IE Only)",
+                                              "Wheel (IE Only)",
+                                              "Radial Wipe (IE Only)",
+                                              "Iris (IE Only)"});
     return list;
 }
 
@@ -370,10 +223,9 @@ const QStringList &EncodingNames()
 
 const QStringList &FontFamilyNames()
 {
-    static const QStringList list =
-        MakeList({"Courier New, Courier, monospace", "MS Serif, New York, serif", "Tahoma, Geneva, sans-serif",
-                  "Tahoma, Helvetica, sans-serif", "Times New Roman, Times, serif",
-                  "Verdana, Tahoma, Helvetica, sans-serif"});
+    static const QStringList list = MakeList(
+        {"Courier New, Courier, monospace", "MS Serif, New York, serif", "Tahoma, Geneva, sans-serif",
+         "Tahoma, Helvetica, sans-serif", "Times New Roman, Times, serif", "Verdana, Tahoma, Helvetica, sans-serif"});
     return list;
 }
 
@@ -386,6 +238,38 @@ const QStringList &LinksTargetNames()
 const QStringList &HTMLFilesEncodingNames()
 {
     static const QStringList list = MakeList({"ANSI", "UTF-8", "UTF-8 + BOM", "Unicode", "Unicode big endian"});
+    return list;
+}
+
+const QStringList &PositionNames()
+{
+    static const QStringList list =
+        MakeList({"Bottom Left", "Bottom", "Bottom Right", "Left", "Center", "Right", "Top Left", "Top", "Top Right"});
+    return list;
+}
+
+const QStringList &NavPositionNames()
+{
+    static const QStringList list = MakeList({"Top", "Bottom", "Both"});
+    return list;
+}
+
+const QStringList &HeadingNames()
+{
+    static const QStringList list =
+        MakeList({"Heading 1", "Heading 2", "Heading 3", "Heading 4", "Heading 5", "Heading 6"});
+    return list;
+}
+
+const QStringList &WatermarkTypeNames()
+{
+    static const QStringList list = MakeList({"Text Watermark", "Image Watermark"});
+    return list;
+}
+
+const QStringList &ExistingFilesNames()
+{
+    static const QStringList list = MakeList({"Overwrite", "Ask me", "Skip"});
     return list;
 }
 
@@ -408,56 +292,47 @@ QString DefaultBottomTitle()
     return QStringLiteral("Made with Lumafold");
 }
 
-const QStringList &MovieExtensions()
+// ------------------------------------------------------------ target folder
+
+QString TargetFolderPath(const QString &targetDir)
 {
-    static const QStringList list = MakeList(
-        {".avi", ".mpg", ".mpeg", ".m2v", ".asf", ".wmv", ".rm", ".rmvb", ".ram", ".mkv", ".mov", ".qt", ".avs", ".mp4"});
-    return list;
+    QString target = TrimBlanks(targetDir);
+    if (target.isEmpty())
+        return target;
+    // A relative folder is taken from the current folder once.
+    if (QDir::isRelativePath(target))
+        target = QDir::cleanPath(QDir::current().absoluteFilePath(target));
+    if (!target.endsWith(QDir::separator()))
+        target += QDir::separator();
+    return target;
 }
 
-const QStringList &SupportedExtensions()
+bool TargetFolderExists(const QString &folder)
 {
-    static const QStringList list = [] {
-        QStringList l = MakeList({".jpg", ".jpeg", ".jpe", ".gif", ".pcx", ".bmp", ".dib", ".rle", ".png", ".tif",
-                                  ".tiff", ".fax", ".jp2", ".psd", ".webp", ".heic", ".heif", ".avif",
-                                  // camera RAW
-                                  ".crw", ".cr2", ".nef", ".raw", ".pef", ".raf", ".x3f", ".bay", ".orf", ".srf",
-                                  ".mrw", ".dcr", ".sr2", ".dng", ".erf", ".mef", ".arw", ".rw2"});
-        l += MovieExtensions();
-        return l;
-    }();
-    return list;
+    return QFileInfo(folder).isDir();
 }
 
-namespace {
-
-bool HasExtension(const QString &path, const QStringList &extensions)
+void CreateTargetFolder(const QString &folder, bool withParents)
 {
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot < 0)
-        return false;
-    return extensions.contains(name.mid(dot), Qt::CaseInsensitive);
-}
-
-} // namespace
-
-bool IsMovieFileName(const QString &path)
-{
-    return HasExtension(path, MovieExtensions());
-}
-
-bool IsSupportedFileName(const QString &path)
-{
-    return HasExtension(path, SupportedExtensions());
-}
-
-QString DocumentsFolder()
-{
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        return QString();
-    if (!folder.endsWith(QDir::separator()))
-        folder += QDir::separator();
-    return folder;
+    if (TargetFolderExists(folder))
+        return;
+    QString path = folder;
+    while (path.size() > 1 && path.endsWith(QDir::separator()))
+        path.chop(1);
+    const QByteArray encoded = QFile::encodeName(path);
+    if (withParents) {
+        // Every missing parent first, so the failure names the level that
+        // could not be made.
+        const QString parent = QFileInfo(path).path();
+        if (parent != path && !TargetFolderExists(parent))
+            CreateTargetFolder(parent, true);
+    }
+    errno = 0;
+    if (::mkdir(encoded.constData(), 0777) != 0 && !(errno == EEXIST && TargetFolderExists(path))) {
+        const int error = errno;
+        QString cause = QString::fromLocal8Bit(std::strerror(error));
+        if (error == EEXIST)
+            cause = QStringLiteral("a file of that name is in the way");
+        throw EError(QStringLiteral("Cannot create ") + folder + QStringLiteral(": ") + cause);
+    }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/FileNames.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,17 +9,7 @@
 #include <vector>
 
 // Where a watermark goes, and how the thumbnail table sits in its page.
-enum TPosition : int {
-    tpBottomLeft,
-    tpBottom,
-    tpBottomRight,
-    tpLeft,
-    tpMiddle,
-    tpRight,
-    tpTopLeft,
-    tpTop,
-    tpTopRight
-};
+enum TPosition : int { tpBottomLeft, tpBottom, tpBottomRight, tpLeft, tpMiddle, tpRight, tpTopLeft, tpTop, tpTopRight };
 
 // Where a page shows its navigation bar.
 enum TNavPosition : int { npTop, npBottom, npBoth };
@@ -27,6 +19,46 @@ enum THTMLFilesEncoding : int { hfeANSI, hfeUTF8, hfeUTF8BOM, hfeUnicode, hfeUni
 
 // Which frame of a movie stands for it.
 enum TSecondSettings : int { ssFirst, ssMid, ssLast, ssCustom };
+
+// The twelve resize filters of output images and thumbnails.
+enum TResizeFilter : int {
+    rfNone,
+    rfTriangle,
+    rfHermite,
+    rfBell,
+    rfBSpline,
+    rfLanczos3,
+    rfMitchell,
+    rfNearest,
+    rfLinear,
+    rfFastLinear,
+    rfBilinear,
+    rfBicubic
+};
+inline constexpr int ResizeFilterCount = 12;
+
+// The text shown under a thumbnail, or as its ALT text.
+enum TThumbText : int {
+    ttDimensions,
+    ttFileName,
+    ttFileNameWithoutExt,
+    ttFileSizeBytes,
+    ttFileSizeKB,
+    ttFileSizeMB,
+    ttFileDate,
+    ttFileDateTime,
+    ttShortDescription,
+    ttNone
+};
+
+// How output images and thumbnails are named.
+enum TRenameMethod : int { rmOriginal, rmOriginalLowercase, rmWebSafe, rmNumbered, rmRandom };
+
+// What a watermark is made of.
+enum TWatermarkType : int { wtText, wtImage };
+
+// What a build does with an output file that already exists.
+enum TExistingFiles : int { efOverwrite, efAsk, efSkip };
 
 // The text encoding behind a THTMLFilesEncoding; whether a byte order mark is
 // written is decided by the page writer from the THTMLFilesEncoding itself.
@@ -51,8 +83,7 @@ struct TFileInfo
 
     explicit TFileInfo(QString fileName = QString())
         : FileName(std::move(fileName))
-    {
-    }
+    {}
 };
 
 // A named set of the ten page and table colours.
@@ -71,16 +102,19 @@ struct TColorTemplate
     QString DropShadowColor;
 };
 
-// Every setting of one gallery, the file list, the working lists of output
-// names and the colour templates. Field names are the project file's keys.
+// Every setting of one gallery, the file list and the colour templates.
+// Field names are the project file's keys. The project keeps data only:
+// what is made from it (names, pages, pictures) is made by the layers above,
+// and every setting is described once, in the settings table
+// (ProjectSettings.h), which Init, the project file, the command line and
+// the window all go through.
 class TProject
 {
 public:
     TProject();
 
     // Sets every setting to its default. Keeps Modified, Version, FileName,
-    // the file list, the output name lists, the templates, HTMLFilesEncoding
-    // and the MaxImage sizes.
+    // the file list, the templates and HTMLFilesEncoding.
     void Init();
     void Close() { fModified = false; }
 
@@ -115,20 +149,17 @@ public:
     void LoadTemplate(const QString &templateName);
     // Returns false when a template of that name (any letter case) exists
     // and askOverwrite answered No; true when stored.
-    template<typename Ask>
-    bool SaveTemplate(const QString &templateName, Ask askOverwrite);
+    template<typename Ask> bool SaveTemplate(const QString &templateName, Ask askOverwrite);
 
-    // --- output names ---
-    QString GetOutputFileName(const QString &prefix, const QString &suffix, int fileIndex, int renameIndex,
-                              int startNumber);
-    void GetOutputFileNames();
+    // --- target folder ---
+    // Checks TargetDir on its own, without a window or a build: a blank
+    // folder is reported through showError ("Please choose target directory
+    // first."); a missing one is created (its last level only) when
+    // askWarning agrees. Returns true when the folder exists afterwards.
+    // Throws EError "Cannot create " + folder (and the system's reason).
+    template<typename Ask, typename Show> bool CheckTargetDir(Ask askWarning, Show showError) const;
 
     // --- pages ---
-    // The long description of entry index as one line of HTML, or empty.
-    QString GetLongDescriptionHtml(int index) const;
-    // Writes the navigation pictures the pages use into TargetDir. Throws
-    // EFileError naming the file that cannot be written.
-    void CopyNavImages() const;
     QString GetEncoding() const;
     QString GetFontFamily() const;
     TTextEncoding GetVCLEncoding() const;
@@ -141,8 +172,6 @@ public:
     int Version = 1;
     QString FileName;
     std::vector<TFileInfo> FilesList;
-    QStringList OutputTFiles;
-    QStringList OutputIFiles;
     QString LastDir;
 
     // Images
@@ -151,7 +180,7 @@ public:
     int ImageHeight;
     bool KeepImagesAspect;
     int JPEGQuality;
-    int ImageResizeMethod;
+    TResizeFilter ImageResizeMethod;
     bool imRedEyeRemoval;
     bool ProgressiveImage;
     bool imUseMaxFileSize;
@@ -166,7 +195,7 @@ public:
     bool WMTransparentBack;
     bool WMTransparent;
     int WMTransparentLevel;
-    int WMType;
+    TWatermarkType WMType;
     QString WMText;
     QString WMImageFile;
     QString WMBackColor;
@@ -214,11 +243,11 @@ public:
     int ThumbWidth;
     int ThumbHeight;
     int ThumbQuality;
-    int ThumbResizeMethod;
+    TResizeFilter ThumbResizeMethod;
     bool KeepThumbAspect;
     bool ThumbProgressive;
-    int ThumbDescription;
-    int ThumbALT;
+    TThumbText ThumbDescription;
+    TThumbText ThumbALT;
     bool DropShadow;
     QString DropShadowColor;
     int DropShadowSize;
@@ -309,24 +338,22 @@ public:
     QString thFolder;
     QString thPrefix;
     QString thSuffix;
-    int thRenameIndex;
+    TRenameMethod thRenameIndex;
     int thStartNumber;
     QString thServerPath;
     bool thUseServerPath;
     bool RemoveEXIF;
     QString iFolder;
     QString iPrefix;
-    int iRenameIndex;
+    TRenameMethod iRenameIndex;
     QString iSuffix;
     int iStartNumber;
     QString iServerPath;
     bool iUseServerPath;
 
     // Build
-    int OverwriteImages;
+    TExistingFiles OverwriteImages;
     bool ShowWhenReady;
-    int MaxImageWidth = 0;  // not stored
-    int MaxImageHeight = 0; // not stored
 
     std::vector<TColorTemplate> ColorTemplates;
 
@@ -334,6 +361,21 @@ private:
     bool fModified = true;
     TPosition fTableAlignment = tpMiddle;
 };
+
+// The target folder as a build takes it: blanks (codes up to the space)
+// trimmed, made absolute against the current folder, with a final
+// separator. Empty when the setting is blank.
+QString TargetFolderPath(const QString &targetDir);
+// True when the folder exists (as a folder).
+bool TargetFolderExists(const QString &folder);
+// Creates the folder, with every missing parent when withParents is set, or
+// else its last level only. Throws EError "Cannot create <folder>: <cause>".
+void CreateTargetFolder(const QString &folder, bool withParents);
+
+// Draws the letters of random naming for every entry that has none yet.
+void DrawRandomNames(TProject &project);
+// Eight letters "a" to "y", as random naming uses them.
+QString RandomLetters();
 
 // The file name a never saved project carries.
 inline const QString UntitledProjectName = QStringLiteral("untitled.lfp");
@@ -347,6 +389,11 @@ const QStringList &EncodingNames();
 const QStringList &FontFamilyNames();
 const QStringList &LinksTargetNames();
 const QStringList &HTMLFilesEncodingNames();
+const QStringList &PositionNames();
+const QStringList &NavPositionNames();
+const QStringList &HeadingNames();
+const QStringList &WatermarkTypeNames();
+const QStringList &ExistingFilesNames();
 
 // The default built-in movie player markup, with %WIDTH%, %HEIGHT% and
 // %FILENAME% placeholders.
@@ -358,31 +405,11 @@ QString DefaultBottomTitle();
 // Scrambles a plain bottom title into its stored form.
 QString EncBottomTitle(const QString &title);
 
-// Movie extensions, lower case with their dot.
-const QStringList &MovieExtensions();
-// Every extension the add-files filter accepts (pictures and movies), lower
-// case with their dot.
-const QStringList &SupportedExtensions();
-bool IsMovieFileName(const QString &path);
-bool IsSupportedFileName(const QString &path);
-
-// The current user's Documents folder with a trailing separator, or empty.
-QString DocumentsFolder();
-
-template<typename Ask>
-bool TProject::SaveTemplate(const QString &templateName, Ask askOverwrite)
+template<typename Ask> bool TProject::SaveTemplate(const QString &templateName, Ask askOverwrite)
 {
-    TColorTemplate colours{templateName,
-                           BorderColor,
-                           TableHeaderBackColor,
-                           TableHeaderTextColor,
-                           LinkColor,
-                           ActiveLinkColor,
-                           VisitedLinkColor,
-                           HoverColor,
-                           BackColor,
-                           TextColor,
-                           DropShadowColor};
+    TColorTemplate colours{templateName, BorderColor,     TableHeaderBackColor, TableHeaderTextColor,
+                           LinkColor,    ActiveLinkColor, VisitedLinkColor,     HoverColor,
+                           BackColor,    TextColor,       DropShadowColor};
     for (TColorTemplate &t : ColorTemplates) {
         if (t.Name.compare(templateName, Qt::CaseInsensitive) == 0) {
             if (!askOverwrite(QStringLiteral("Template ") + templateName +
@@ -393,5 +420,20 @@ bool TProject::SaveTemplate(const QString &templateName, Ask askOverwrite)
         }
     }
     ColorTemplates.push_back(colours);
+    return true;
+}
+
+template<typename Ask, typename Show> bool TProject::CheckTargetDir(Ask askWarning, Show showError) const
+{
+    const QString target = TargetFolderPath(TargetDir);
+    if (target.isEmpty()) {
+        showError(QStringLiteral("Please choose target directory first."));
+        return false;
+    }
+    if (TargetFolderExists(target))
+        return true;
+    if (!askWarning(QStringLiteral("Target directory does not exist. Do you want to create it?")))
+        return false;
+    CreateTargetFolder(target, false);
     return true;
 }

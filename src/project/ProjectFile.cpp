@@ -1,5 +1,6 @@
 // Reading and writing the project file (.lfp).
 
+#include "project/AtomicFile.h"
 #include "project/Base64.h"
 #include "project/Errors.h"
 #include "project/Project.h"
@@ -12,17 +13,6 @@
 namespace {
 
 const QString kFilesGroup = QStringLiteral("Files");
-
-// Folder settings written on Windows hold "\" as separator.
-bool IsFolderSetting(const TSetting &s)
-{
-    static const char *const folders[] = {"LastDir", "TargetDir", "iFolder", "thFolder"};
-    for (const char *name : folders) {
-        if (qstrcmp(s.Name, name) == 0)
-            return true;
-    }
-    return false;
-}
 
 // Runs a conversion; when it fails, the error names the element (the
 // conversion itself names the value).
@@ -119,10 +109,10 @@ void TProject::Save()
     }
 
     try {
-        WriteFileAtomically(FileName, XmlDocumentBytes(root));
-    } catch (const EError &e) {
+        WriteFileAtomically(FileName, XmlDocumentBytes(root), TReadOnlyPolicy::Refuse);
+    } catch (const EWriteError &e) {
         throw EFileError(
-            QStringLiteral("Cannot save project %1: %2").arg(QDir::toNativeSeparators(FileName), e.Message()));
+            QStringLiteral("Cannot save project %1: %2").arg(QDir::toNativeSeparators(FileName), e.Cause()));
     }
     fModified = false;
 }
@@ -164,7 +154,7 @@ void TProject::Open(const QString &fileName)
             if (element.isNull())
                 continue;
             QString value = element.text();
-            if (IsFolderSetting(s))
+            if (s.Flags & sfFolder)
                 value.replace(u'\\', QDir::separator());
             Converted(elementName, [&] { s.Set(*this, value); });
         }

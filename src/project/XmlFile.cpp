@@ -4,10 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
-
-#include <cerrno>
 
 // ------------------------------------------------------------------ writing
 
@@ -89,29 +86,6 @@ QByteArray XmlDocumentBytes(const TXmlNode &root)
     QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     WriteNode(out, root, 0);
     return out.toUtf8();
-}
-
-void WriteFileAtomically(const QString &fileName, const QByteArray &data)
-{
-    if (QFileInfo(fileName).isDir())
-        throw EError(QStringLiteral("Is a folder"));
-    QSaveFile file(fileName);
-    // When the temporary file cannot be made or renamed (a name too long for
-    // the folder, say) Qt leaves no message of its own; the system has one.
-    const auto fail = [&file](int systemError) {
-        QString cause = file.errorString();
-        if (cause == QLatin1String("Unknown error") && systemError != 0)
-            cause = qt_error_string(systemError);
-        file.cancelWriting();
-        throw EError(cause);
-    };
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        fail(errno);
-    if (file.write(data) != data.size())
-        fail(errno);
-    if (!file.commit())
-        fail(errno);
 }
 
 // ------------------------------------------------------------------ reading

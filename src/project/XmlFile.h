@@ -48,8 +48,3 @@ QByteArray XmlDocumentBytes(const TXmlNode &root);
 // file name.
 QDomDocument ReadXmlFile(const QString &fileName);
 QDomDocument ParseXml(const QByteArray &data);
-
-// Writes a file through a temporary file in the same folder that is renamed
-// over the old one, so a failed write leaves the old file whole. Throws EError
-// with the cause.
-void WriteFileAtomically(const QString &fileName, const QByteArray &data);

@@ -16,6 +16,13 @@ QByteArray ReadAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+void WriteAll(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
 void Touch(const QString &path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -227,6 +234,78 @@ TEST_F(Cli, SetRefusesBadAssignmentsAndLeavesTheFile)
     }
 }
 
+TEST_F(Cli, SetKeepsRangesAndTakesValueNames)
+{
+    ASSERT_EQ(Lumafold({QStringLiteral("new"), QStringLiteral("p.lfp")}).Status, 0);
+    const QByteArray before = ReadAll(Path(QStringLiteral("p.lfp")));
+    const struct
+    {
+        const char *assignment;
+        const char *message;
+    } refused[] = {
+        {"ThumbWidth=0", "lumafold: ThumbWidth: 0 is outside 20..3000\n"},
+        {"JPEGQuality=150", "lumafold: JPEGQuality: 150 is outside 10..100\n"},
+        {"TableCols=100", "lumafold: TableCols: 100 is outside 1..99\n"},
+        {"thNavPos=3", "lumafold: thNavPos: 3 is not one of 0 Top, 1 Bottom, 2 Both\n"},
+        {"ImageResizeMethod=99", "lumafold: ImageResizeMethod: 99 is not one of 0 None, 1 Triangle, 2 Hermite, 3 Bell, "
+                                 "4 BSpline, 5 Lanczos3, 6 Mitchell, 7 Nearest, 8 Linear, 9 Fast Linear, 10 Bilinear, "
+                                 "11 Bicubic\n"},
+        {"OverwriteImages=Sometimes", "lumafold: OverwriteImages: 'Sometimes' is neither a number nor one of 0 "
+                                      "Overwrite, 1 Ask me, 2 Skip\n"},
+        {"ThumbWidht=3", "lumafold: unknown setting 'ThumbWidht' (did you mean 'ThumbWidth'?)\n"},
+        {"thnavpos=1", "lumafold: unknown setting 'thnavpos' (did you mean 'thNavPos'?)\n"},
+        {"HTMLExt=", "lumafold: HTMLExt: the extension cannot be empty\n"},
+    };
+    for (const auto &c : refused) {
+        const TRun run = Lumafold({QStringLiteral("set"), QStringLiteral("p.lfp"), QString::fromUtf8(c.assignment)});
+        EXPECT_EQ(run.Status, 2) << c.assignment;
+        EXPECT_EQ(run.Err, QString::fromUtf8(c.message));
+    }
+    EXPECT_EQ(ReadAll(Path(QStringLiteral("p.lfp"))), before);
+
+    const TRun set =
+        Lumafold({QStringLiteral("set"), QStringLiteral("p.lfp"), QStringLiteral("ImageResizeMethod=lanczos3"),
+                  QStringLiteral("ThumbDescription=Short description"), QStringLiteral("OverwriteImages=ASK ME"),
+                  QStringLiteral("TableAlignment=Top Right"), QStringLiteral("ThumbResizeMethod=9"),
+                  QStringLiteral("ThumbWidth=3000")});
+    ASSERT_EQ(set.Status, 0) << set.Err.toStdString();
+    const TRun get =
+        Lumafold({QStringLiteral("get"), QStringLiteral("p.lfp"), QStringLiteral("ImageResizeMethod"),
+                  QStringLiteral("ThumbDescription"), QStringLiteral("OverwriteImages"),
+                  QStringLiteral("TableAlignment"), QStringLiteral("ThumbResizeMethod"), QStringLiteral("ThumbWidth")});
+    EXPECT_EQ(get.Out, QStringLiteral("ImageResizeMethod=5\nThumbDescription=8\nOverwriteImages=1\n"
+                                      "TableAlignment=8\nThumbResizeMethod=9\nThumbWidth=3000\n"));
+}
+
+TEST_F(Cli, AProjectFileOutsideTheRangesStillOpens)
+{
+    ASSERT_EQ(Lumafold({QStringLiteral("new"), QStringLiteral("p.lfp")}).Status, 0);
+    QByteArray file = ReadAll(Path(QStringLiteral("p.lfp")));
+    file.replace("<ThumbWidth>140</ThumbWidth>", "<ThumbWidth>5</ThumbWidth>");
+    file.replace("<thNavPos>2</thNavPos>", "<thNavPos>7</thNavPos>");
+    WriteAll(Path(QStringLiteral("p.lfp")), file);
+    const TRun get = Lumafold(
+        {QStringLiteral("get"), QStringLiteral("p.lfp"), QStringLiteral("ThumbWidth"), QStringLiteral("thNavPos")});
+    EXPECT_EQ(get.Status, 0) << get.Err.toStdString();
+    EXPECT_EQ(get.Out, QStringLiteral("ThumbWidth=5\nthNavPos=7\n"));
+}
+
+TEST_F(Cli, SettingsDescribesEverySetting)
+{
+    const TRun all = Lumafold({QStringLiteral("settings")});
+    ASSERT_EQ(all.Status, 0) << all.Err.toStdString();
+    const QStringList lines = all.Out.chopped(1).split(u'\n');
+    ASSERT_EQ(size_t(lines.size()), ProjectSettings().size());
+    for (const QString &line : lines)
+        EXPECT_TRUE(line.contains(QStringLiteral(" Default: "))) << line.toStdString();
+
+    const TRun some = Lumafold({QStringLiteral("settings"), QStringLiteral("ThumbWidth"), QStringLiteral("thNavPos")});
+    EXPECT_EQ(some.Out, QStringLiteral("ThumbWidth: thumbnail width, pixels. Range: 20..3000. Default: 140\n"
+                                       "thNavPos: where thumbnail pages show their navigation. Values: 0 Top, 1 "
+                                       "Bottom, 2 Both. Default: 2 Both\n"));
+    EXPECT_EQ(Lumafold({QStringLiteral("settings"), QStringLiteral("Nope")}).Status, 2);
+}
+
 TEST_F(Cli, GetPrintsEverySettingInOrder)
 {
     ASSERT_EQ(Lumafold({QStringLiteral("new"), QStringLiteral("p.lfp")}).Status, 0);
@@ -255,7 +334,7 @@ TEST_F(Cli, MissingProjectFails)
     Touch(Path(QStringLiteral("a.jpg")));
     for (const QStringList &args :
          {QStringList{QStringLiteral("get"), QStringLiteral("missing.lfp")},
-          QStringList{QStringLiteral("set"), QStringLiteral("missing.lfp"), QStringLiteral("ImageWidth=5")},
+          QStringList{QStringLiteral("set"), QStringLiteral("missing.lfp"), QStringLiteral("ImageWidth=500")},
           QStringList{QStringLiteral("add"), QStringLiteral("missing.lfp"), QStringLiteral("a.jpg")}}) {
         const TRun run = Lumafold(args);
         EXPECT_EQ(run.Status, 1) << args.join(u' ').toStdString();

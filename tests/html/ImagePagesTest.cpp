@@ -2,7 +2,6 @@
 #include "html/GalleryOutputs.h"
 #include "html/OutputNames.h"
 #include "html/SlideShow.h"
-#include "project/BuildHost.h"
 #include "project/Project.h"
 
 #include <QDir>
@@ -15,24 +14,16 @@
 
 namespace {
 
-class RecordingHost : public BuildHost
+// Names every entry; each output image is 10 x 10.
+TGalleryOutputs NamedOutputs(const TProject &project)
 {
-public:
-    std::vector<std::tuple<int, int, int, bool>> Progress;
-
-    void ShowProgress(int kind, int current, int total, bool done) override
-    {
-        Progress.emplace_back(kind, current, total, done);
-    }
-    void SetStatus(int, const QString &) override {}
-    bool AskYesNo(const QString &) override { return false; }
-    TOverwriteAnswer AskOverwrite(const QString &) override { return TOverwriteAnswer::No; }
-    void ShowInfo(const QString &) override {}
-    void ShowError(const QString &) override {}
-    bool CancelRequested() override { return false; }
-    void ImagesChanged() override {}
-    void ThumbsChanged() override {}
-};
+    TGalleryOutputs outputs;
+    outputs.ImagesDir = ImagesDir(project);
+    GetOutputFileNames(project, outputs);
+    for (TOutputEntry &e : outputs.Entries)
+        e.ImageWidth = e.ImageHeight = 10;
+    return outputs;
+}
 
 } // namespace
 
@@ -70,21 +61,16 @@ TEST(ImagePages, ReportsOneProgressStepPerPageThenDone)
     ASSERT_TRUE(target.isValid());
     TProject project;
     project.TargetDir = target.path() + u'/';
-    TGalleryOutputs outputs;
-    for (const char *name : {"/p/a.jpg", "/p/b.jpg", "/p/c.jpg"}) {
+    for (const char *name : {"/p/a.jpg", "/p/b.jpg", "/p/c.jpg"})
         project.FilesList.emplace_back(QString::fromLatin1(name));
-        outputs.ImageWidths << QStringLiteral("10");
-        outputs.ImageHeights << QStringLiteral("10");
-    }
-    project.GetOutputFileNames();
-    outputs.ImagesDir = ImagesDir(project);
+    const TGalleryOutputs outputs = NamedOutputs(project);
 
-    RecordingHost host;
-    BuildImagePages(project, outputs, &host);
+    std::vector<std::tuple<int, int, bool>> progress;
+    BuildImagePages(project, outputs,
+                    [&](int current, int total, bool done) { progress.emplace_back(current, total, done); });
 
-    const std::vector<std::tuple<int, int, int, bool>> expected{
-        {3, 1, 3, false}, {3, 2, 3, false}, {3, 3, 3, false}, {3, 0, 3, true}};
-    EXPECT_EQ(host.Progress, expected);
+    const std::vector<std::tuple<int, int, bool>> expected{{1, 3, false}, {2, 3, false}, {3, 3, false}, {0, 3, true}};
+    EXPECT_EQ(progress, expected);
     EXPECT_TRUE(QFile::exists(target.filePath(QStringLiteral("b.html"))));
 }
 
@@ -111,16 +97,12 @@ TEST(ImagePages, GalleryLinkAddressesTheThumbnailPageShowingTheEntry)
         project.TableRows = c.rows;
         project.imTextLinks = true;
         project.imGalleryText = QStringLiteral("Gallery");
-        TGalleryOutputs outputs;
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < 10; ++i)
             project.FilesList.emplace_back(QStringLiteral("/p/f%1.jpg").arg(i));
-            outputs.ImageWidths << QStringLiteral("10");
-            outputs.ImageHeights << QStringLiteral("10");
-        }
-        project.GetOutputFileNames();
-        BuildImagePages(project, outputs, nullptr);
+        const TGalleryOutputs outputs = NamedOutputs(project);
+        BuildImagePages(project, outputs);
 
-        QFile page(target.filePath(ImagePageNames(project).at(c.entry)));
+        QFile page(target.filePath(ImagePageNames(project, outputs).at(c.entry)));
         ASSERT_TRUE(page.open(QIODevice::ReadOnly));
         const QString want = QStringLiteral("<a href=\"%1\">Gallery</a>").arg(QLatin1String(c.page));
         EXPECT_TRUE(QString::fromLatin1(page.readAll()).contains(want))
@@ -136,16 +118,12 @@ TEST(SlideShow, ReplacesImagePagesAndReportsNoProgress)
     project.TargetDir = target.path() + u'/';
     project.imSlideShow = true;
     project.IndexFile = QStringLiteral("show");
-    TGalleryOutputs outputs;
     project.FilesList.emplace_back(QStringLiteral("/p/a.jpg"));
-    outputs.ImageWidths << QStringLiteral("10");
-    outputs.ImageHeights << QStringLiteral("10");
-    project.GetOutputFileNames();
 
-    RecordingHost host;
-    BuildImagePages(project, outputs, &host);
+    int reports = 0;
+    BuildImagePages(project, NamedOutputs(project), [&](int, int, bool) { ++reports; });
 
-    EXPECT_TRUE(host.Progress.empty());
+    EXPECT_EQ(reports, 0);
     EXPECT_EQ(QDir(target.path()).entryList({QStringLiteral("*.html")}, QDir::Files),
               QStringList{QStringLiteral("show.html")});
 }

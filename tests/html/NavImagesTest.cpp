@@ -137,7 +137,7 @@ TEST_F(CopyNavImagesTest, WritesTheFilesTheSettingsCallFor)
         project.thTextLinks = test.thTextLinks;
         project.thInternalImages = test.thInternal;
         project.imSlideShow = test.slideShow;
-        project.CopyNavImages();
+        CopyNavImages(project);
         QStringList expected = test.expected;
         expected.sort();
         EXPECT_EQ(Written(), expected.join(u' ').toStdString());
@@ -154,7 +154,7 @@ TEST_F(CopyNavImagesTest, BuiltInPicturesReplaceFilesAndUserPicturesAreCopied)
     project.imTextLinks = false;
     project.imInternalImages = false;
     project.imSlideShow = true;
-    project.CopyNavImages();
+    CopyNavImages(project);
     EXPECT_EQ(ReadAll(Target(QStringLiteral("first.gif"))), BuiltInNavImage(QStringLiteral("RC_FIRST")));
     EXPECT_EQ(ReadAll(Target(QStringLiteral("pause.gif"))), BuiltInNavImage(QStringLiteral("RC_STOP")));
     EXPECT_EQ(ReadAll(Target(QStringLiteral("play.gif"))), BuiltInNavImage(QStringLiteral("RC_NEXT")));
@@ -172,7 +172,7 @@ TEST_F(CopyNavImagesTest, ReadOnlyBuiltInPictureIsRefusedAndKept)
     ASSERT_TRUE(QFile::setPermissions(first, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     project.imTextLinks = false;
     try {
-        project.CopyNavImages();
+        CopyNavImages(project);
         FAIL() << "no error";
     } catch (const EFileError &error) {
         EXPECT_TRUE(error.Message().contains(first)) << error.what();
@@ -191,7 +191,7 @@ TEST_F(CopyNavImagesTest, UserPictureAlreadyInTheTargetFolderStaysWhole)
     project.imTextLinks = false;
     project.imInternalImages = false;
     project.imNextFile = next;
-    project.CopyNavImages();
+    CopyNavImages(project);
     EXPECT_EQ(ReadAll(next), QByteArray("earlier picture"));
 }
 
@@ -201,7 +201,7 @@ TEST_F(CopyNavImagesTest, AFileThatCannotBeWrittenIsNamed)
     ASSERT_TRUE(QDir().mkdir(Target(QStringLiteral("prev.gif"))));
     project.imTextLinks = false;
     try {
-        project.CopyNavImages();
+        CopyNavImages(project);
         FAIL() << "no error";
     } catch (const EFileError &error) {
         EXPECT_TRUE(error.Message().contains(Target(QStringLiteral("prev.gif")))) << error.what();

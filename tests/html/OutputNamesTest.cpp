@@ -15,6 +15,30 @@ TProject ProjectWith(std::initializer_list<const char *> files)
     return p;
 }
 
+// The names of every entry's outputs, as the build makes them.
+TGalleryOutputs Outputs(const TProject &p)
+{
+    TGalleryOutputs outputs;
+    GetOutputFileNames(p, outputs);
+    return outputs;
+}
+
+QStringList ImageNames(const TGalleryOutputs &outputs)
+{
+    QStringList names;
+    for (const TOutputEntry &e : outputs.Entries)
+        names << e.ImageName;
+    return names;
+}
+
+QStringList ThumbNames(const TGalleryOutputs &outputs)
+{
+    QStringList names;
+    for (const TOutputEntry &e : outputs.Entries)
+        names << e.ThumbName;
+    return names;
+}
+
 QStringList Names(std::initializer_list<const char *> names)
 {
     QStringList list;
@@ -30,39 +54,42 @@ TEST(OutputNames, SameBaseNameFromTwoFoldersGetsCounter)
     for (auto files : {std::initializer_list<const char *>{"/a/x.png", "/b/x.jpg"},
                        std::initializer_list<const char *>{"C:\\a\\x.png", "C:\\b\\x.jpg"}}) {
         TProject p = ProjectWith(files);
-        p.GetOutputFileNames();
-        EXPECT_EQ(p.OutputIFiles, Names({"x.jpg", "x_1.jpg"}));
-        EXPECT_EQ(p.OutputTFiles, Names({"tn_x.jpg", "tn_x_1.jpg"}));
-        EXPECT_EQ(ImagePageNames(p), Names({"x.html", "x_1.html"}));
+        const TGalleryOutputs out = Outputs(p);
+        EXPECT_EQ(ImageNames(out), Names({"x.jpg", "x_1.jpg"}));
+        EXPECT_EQ(ThumbNames(out), Names({"tn_x.jpg", "tn_x_1.jpg"}));
+        EXPECT_EQ(ImagePageNames(p, out), Names({"x.html", "x_1.html"}));
     }
 }
 
 TEST(OutputNames, ClashesIgnoreCaseAndFirstNameKeepsItsCase)
 {
+    TGalleryOutputs out;
     TProject p = ProjectWith({"/one/IMG.JPG", "/two/img.jpg"});
-    p.GetOutputFileNames();
-    EXPECT_EQ(p.OutputIFiles, Names({"IMG.jpg", "img_1.jpg"}));
-    EXPECT_EQ(ImagePageNames(p), Names({"IMG.html", "img_1.html"}));
+    out = Outputs(p);
+    EXPECT_EQ(ImageNames(out), Names({"IMG.jpg", "img_1.jpg"}));
+    EXPECT_EQ(ImagePageNames(p, out), Names({"IMG.html", "img_1.html"}));
 }
 
 TEST(OutputNames, CountersAccumulate)
 {
+    TGalleryOutputs out;
     TProject p = ProjectWith({"/a/photo.jpg", "/b/photo.jpg", "/c/photo.jpg", "/d/photo_1.jpg"});
-    p.GetOutputFileNames();
-    EXPECT_EQ(p.OutputIFiles, Names({"photo.jpg", "photo_1.jpg", "photo_1_2.jpg", "photo_1_1.jpg"}));
-    EXPECT_EQ(ImagePageNames(p), Names({"photo.html", "photo_1.html", "photo_1_2.html", "photo_1_1.html"}));
+    out = Outputs(p);
+    EXPECT_EQ(ImageNames(out), Names({"photo.jpg", "photo_1.jpg", "photo_1_2.jpg", "photo_1_1.jpg"}));
+    EXPECT_EQ(ImagePageNames(p, out), Names({"photo.html", "photo_1.html", "photo_1_2.html", "photo_1_1.html"}));
 }
 
 TEST(OutputNames, ImagesAndThumbnailsAreMadeUniqueApart)
 {
+    TGalleryOutputs out;
     TProject p = ProjectWith({"/a/x.jpg", "/b/y.jpg"});
-    p.iRenameIndex = 3; // 1.jpg, 2.jpg
+    p.iRenameIndex = rmNumbered; // 1.jpg, 2.jpg
     p.iStartNumber = 1;
     p.thPrefix.clear();
-    p.thRenameIndex = 0; // x.jpg, y.jpg
-    p.GetOutputFileNames();
-    EXPECT_EQ(p.OutputIFiles, Names({"1.jpg", "2.jpg"}));
-    EXPECT_EQ(p.OutputTFiles, Names({"x.jpg", "y.jpg"}));
+    p.thRenameIndex = rmOriginal; // x.jpg, y.jpg
+    out = Outputs(p);
+    EXPECT_EQ(ImageNames(out), Names({"1.jpg", "2.jpg"}));
+    EXPECT_EQ(ThumbNames(out), Names({"x.jpg", "y.jpg"}));
 }
 
 TEST(OutputNames, SchemesOnOneFile)
@@ -91,7 +118,8 @@ TEST(OutputNames, SchemesOnOneFile)
     };
     for (const Case &c : cases) {
         TProject p = ProjectWith({c.source});
-        EXPECT_EQ(p.GetOutputFileName(QString::fromUtf8(c.prefix), QString::fromUtf8(c.suffix), 0, c.scheme, 0),
+        EXPECT_EQ(GetOutputFileName(p, QString::fromUtf8(c.prefix), QString::fromUtf8(c.suffix), 0,
+                                    TRenameMethod(c.scheme), 0),
                   QString::fromUtf8(c.expected))
             << c.source << " scheme " << c.scheme;
     }
@@ -99,6 +127,7 @@ TEST(OutputNames, SchemesOnOneFile)
 
 TEST(OutputNames, NumberingWidthFollowsTheListSize)
 {
+    TGalleryOutputs out;
     struct Case
     {
         int files;
@@ -114,24 +143,26 @@ TEST(OutputNames, NumberingWidthFollowsTheListSize)
         TProject p;
         for (int i = 0; i < c.files; ++i)
             p.FilesList.emplace_back(QStringLiteral("/p/same.jpg"));
-        p.iRenameIndex = 3;
+        p.iRenameIndex = rmNumbered;
         p.iStartNumber = c.start;
-        p.GetOutputFileNames();
-        ASSERT_EQ(p.OutputIFiles.size(), c.files);
-        EXPECT_EQ(p.OutputIFiles.first(), QString::fromUtf8(c.first)) << c.files << " files from " << c.start;
-        EXPECT_EQ(p.OutputIFiles.last(), QString::fromUtf8(c.last)) << c.files << " files from " << c.start;
+        out = Outputs(p);
+        ASSERT_EQ(ImageNames(out).size(), c.files);
+        EXPECT_EQ(ImageNames(out).first(), QString::fromUtf8(c.first)) << c.files << " files from " << c.start;
+        EXPECT_EQ(ImageNames(out).last(), QString::fromUtf8(c.last)) << c.files << " files from " << c.start;
     }
 }
 
 TEST(OutputNames, RandomNamesAreDrawnOncePerEntry)
 {
+    TGalleryOutputs out;
     TProject p = ProjectWith({"/a/one.jpg", "/a/two.jpg", "/a/three.jpg"});
-    p.iRenameIndex = 4;
-    p.thRenameIndex = 4;
-    p.GetOutputFileNames();
-    const QStringList images = p.OutputIFiles;
-    const QStringList thumbs = p.OutputTFiles;
-    const QStringList pages = ImagePageNames(p);
+    p.iRenameIndex = rmRandom;
+    p.thRenameIndex = rmRandom;
+    DrawRandomNames(p);
+    out = Outputs(p);
+    const QStringList images = ImageNames(out);
+    const QStringList thumbs = ThumbNames(out);
+    const QStringList pages = ImagePageNames(p, out);
 
     const QRegularExpression shape(QStringLiteral("^[a-y]{8}\\.jpg$"));
     for (int i = 0; i < images.size(); ++i) {
@@ -139,17 +170,18 @@ TEST(OutputNames, RandomNamesAreDrawnOncePerEntry)
         EXPECT_EQ(thumbs[i], QStringLiteral("tn_") + images[i]);
     }
 
-    p.GetOutputFileNames();
-    EXPECT_EQ(p.OutputIFiles, images);
-    EXPECT_EQ(p.OutputTFiles, thumbs);
-    EXPECT_EQ(ImagePageNames(p), pages);
+    out = Outputs(p);
+    EXPECT_EQ(ImageNames(out), images);
+    EXPECT_EQ(ThumbNames(out), thumbs);
+    EXPECT_EQ(ImagePageNames(p, out), pages);
 
     // An entry whose draw was cleared gets a new one; the others keep theirs.
     p.FilesList[1].RandomName.clear();
-    p.GetOutputFileNames();
-    EXPECT_EQ(p.OutputIFiles[0], images[0]);
-    EXPECT_EQ(p.OutputIFiles[2], images[2]);
-    EXPECT_TRUE(shape.match(p.OutputIFiles[1]).hasMatch());
+    DrawRandomNames(p);
+    out = Outputs(p);
+    EXPECT_EQ(ImageNames(out)[0], images[0]);
+    EXPECT_EQ(ImageNames(out)[2], images[2]);
+    EXPECT_TRUE(shape.match(ImageNames(out)[1]).hasMatch());
 }
 
 TEST(OutputNames, RandomLettersCoverAToYOnly)
@@ -157,8 +189,8 @@ TEST(OutputNames, RandomLettersCoverAToYOnly)
     TProject p;
     for (int i = 0; i < 400; ++i)
         p.FilesList.emplace_back(QStringLiteral("/p/x.jpg"));
-    p.iRenameIndex = 4;
-    p.GetOutputFileNames();
+    p.iRenameIndex = rmRandom;
+    DrawRandomNames(p);
     QSet<QChar> letters;
     for (const TFileInfo &f : p.FilesList) {
         ASSERT_EQ(f.RandomName.size(), 8);
@@ -172,17 +204,18 @@ TEST(OutputNames, RandomLettersCoverAToYOnly)
 
 TEST(OutputNames, ImagePagesStepAroundIndexPageNames)
 {
+    TGalleryOutputs out;
     TProject p = ProjectWith(
         {"/a/index.jpg", "/a/INDEX_1.png", "/a/page2.jpg", "/a/page1.jpg", "/a/page02.jpg", "/a/page10.jpg"});
-    p.GetOutputFileNames();
-    EXPECT_EQ(ImagePageNames(p),
+    out = Outputs(p);
+    EXPECT_EQ(ImagePageNames(p, out),
               Names({"index_1.html", "INDEX_1_1.html", "page2_1.html", "page1.html", "page02.html", "page10_1.html"}));
 
     p.IndexFile = QStringLiteral("start");
     p.HTMLExt = QStringLiteral(".htm");
     p.FilesList = {TFileInfo(QStringLiteral("/a/start.jpg")), TFileInfo(QStringLiteral("/a/index.jpg"))};
-    p.GetOutputFileNames();
-    EXPECT_EQ(ImagePageNames(p), Names({"start_1.htm", "index.htm"}));
+    out = Outputs(p);
+    EXPECT_EQ(ImagePageNames(p, out), Names({"start_1.htm", "index.htm"}));
 }
 
 TEST(OutputNames, ThumbPageNames)

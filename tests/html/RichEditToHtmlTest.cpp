@@ -1,4 +1,5 @@
 #include "html/RichEditToHtml.h"
+#include "Golden.h"
 #include "html/RtfReader.h"
 #include "project/Project.h"
 
@@ -22,57 +23,33 @@ QString ReadBytes(const QString &path)
     return QString::fromLatin1(file.readAll());
 }
 
-QString ReadUtf8(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
-}
-
-// Each folder of tests/data/rtf holds input.rtf and expected.html, the
-// fragment's lines one per line. Set LUMAFOLD_UPDATE_GOLDEN=1 to rewrite
-// the expected files after a deliberate change (then review the diff).
+// Each folder of tests/data/rtf holds input.rtf and expected/fragment.html,
+// the fragment's lines one per line (see Golden.h).
 TEST(RichEditToHtml, GoldenFiles)
 {
     const QDir dir(DataDir());
-    const QStringList cases = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    ASSERT_FALSE(cases.isEmpty());
-    const bool update = qEnvironmentVariableIntValue("LUMAFOLD_UPDATE_GOLDEN") == 1;
-    for (const QString &name : cases) {
-        SCOPED_TRACE(name.toStdString());
-        const QString input = ReadBytes(dir.filePath(name + QStringLiteral("/input.rtf")));
+    const std::vector<std::string> cases = GoldenCases(DataDir());
+    ASSERT_FALSE(cases.empty());
+    for (const std::string &name : cases) {
+        SCOPED_TRACE(name);
+        const QString caseDir = dir.filePath(QString::fromStdString(name));
+        const QString input = ReadBytes(caseDir + QStringLiteral("/input.rtf"));
         const QString actual = LongDescriptionHtmlLines(input).join(u'\n') + u'\n';
-        const QString expectedPath = dir.filePath(name + QStringLiteral("/expected.html"));
-        if (update) {
-            QFile out(expectedPath);
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            out.write(actual.toUtf8());
-            continue;
-        }
-        EXPECT_EQ(actual.toStdString(), ReadUtf8(expectedPath).toStdString());
+        ExpectGoldenBytes(caseDir, QStringLiteral("fragment.html"), actual.toUtf8());
     }
 }
 
-TEST(RichEditToHtml, GetLongDescriptionHtmlFlattensLines)
+TEST(RichEditToHtml, LongDescriptionHtmlFlattensLines)
 {
-    TProject project;
-    project.FilesList.emplace_back(QStringLiteral("a.jpg"));
-    project.FilesList.emplace_back(QStringLiteral("b.jpg"));
-    project.FilesList.emplace_back(QStringLiteral("c.jpg"));
-    project.FilesList[0].RTFDescription =
-        QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 Hello\\par World\\par}");
-    project.FilesList[1].RTFDescription = QStringLiteral(" \r\n\t ");
-    project.FilesList[2].RTFDescription = QStringLiteral("plain <text>");
-
-    EXPECT_EQ(project.GetLongDescriptionHtml(0),
+    EXPECT_EQ(LongDescriptionHtml(QStringLiteral(
+                  "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 Hello\\par World\\par}")),
               QStringLiteral("<FONT COLOR=\"#000000\" SIZE=\"2\" FACE=\"Arial\"><br><BR>Hello<br><BR>World<br><br><br>"
                              "</FONT>"));
-    EXPECT_EQ(project.GetLongDescriptionHtml(1), QString());
-    EXPECT_EQ(project.GetLongDescriptionHtml(2),
+    EXPECT_EQ(LongDescriptionHtml(QStringLiteral(" \r\n\t ")), QString());
+    EXPECT_EQ(LongDescriptionHtml(QStringLiteral("plain <text>")),
               QStringLiteral("<FONT COLOR=\"#000000\" SIZE=\"2\" FACE=\"Tahoma\"><br><BR>plain &lt;text&gt;<br><br><br>"
                              "</FONT>"));
-    EXPECT_EQ(project.GetLongDescriptionHtml(3), QString());
+    EXPECT_EQ(LongDescriptionHtml(QString()), QString());
 }
 
 TEST(RichEditToHtml, EntityTable)

@@ -3,6 +3,7 @@
 // Chromium is installed.
 
 #include "html/GalleryOutputs.h"
+#include "html/OutputNames.h"
 #include "html/SlideShow.h"
 #include "project/Project.h"
 
@@ -58,7 +59,7 @@ TBrowserRun RunSlideShow(const QString &chromium, bool textLinks, const QStringL
     project.TargetDir = target.path() + u'/';
     project.imSlideShow = true;
     project.imShowDescription = true;
-    project.ThumbDescription = 8;
+    project.ThumbDescription = ttShortDescription;
     project.imTextLinks = textLinks;
     project.imInternalImages = true;
     project.imTransition = 1;
@@ -66,8 +67,9 @@ TBrowserRun RunSlideShow(const QString &chromium, bool textLinks, const QStringL
         project.FilesList.emplace_back(files.at(i));
         project.FilesList.back().Description = descriptions.at(i);
     }
-    project.GetOutputFileNames();
-    CreateSlideShow(project, TGalleryOutputs{});
+    TGalleryOutputs outputs;
+    GetOutputFileNames(project, outputs);
+    CreateSlideShow(project, outputs);
 
     const QString page = target.filePath(QStringLiteral("index.html"));
     QFile file(page);

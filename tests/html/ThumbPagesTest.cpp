@@ -1,6 +1,6 @@
 #include "html/ThumbPages.h"
 #include "html/GalleryOutputs.h"
-#include "project/BuildHost.h"
+#include "html/OutputNames.h"
 #include "project/Errors.h"
 #include "project/Project.h"
 
@@ -19,24 +19,25 @@ QString U(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
-class RecordingHost : public BuildHost
+// The progress reports of a page stage, as (current, total, done).
+struct TProgressLog
 {
-public:
-    std::vector<std::tuple<int, int, int, bool>> Progress;
-
-    void ShowProgress(int kind, int current, int total, bool done) override
+    std::vector<std::tuple<int, int, bool>> Reports;
+    TPageProgress Sink()
     {
-        Progress.emplace_back(kind, current, total, done);
+        return [this](int current, int total, bool done) { Reports.emplace_back(current, total, done); };
     }
-    void SetStatus(int, const QString &) override {}
-    bool AskYesNo(const QString &) override { return false; }
-    TOverwriteAnswer AskOverwrite(const QString &) override { return TOverwriteAnswer::No; }
-    void ShowInfo(const QString &) override {}
-    void ShowError(const QString &) override {}
-    bool CancelRequested() override { return false; }
-    void ImagesChanged() override {}
-    void ThumbsChanged() override {}
 };
+
+// Names every entry and gives each a 100 x 75 thumbnail.
+void NameOutputs(const TProject &p, TGalleryOutputs &outputs)
+{
+    GetOutputFileNames(p, outputs);
+    for (TOutputEntry &e : outputs.Entries) {
+        e.ThumbWidth = 100;
+        e.ThumbHeight = 75;
+    }
+}
 
 // n pictures in a cols x rows table, written into dir, with 100 x 75 thumbnails.
 TProject Gallery(const QTemporaryDir &dir, int n, int cols, int rows, TGalleryOutputs &outputs)
@@ -45,12 +46,9 @@ TProject Gallery(const QTemporaryDir &dir, int n, int cols, int rows, TGalleryOu
     p.TargetDir = dir.path() + u'/';
     p.TableCols = cols;
     p.TableRows = rows;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
         p.FilesList.emplace_back(QStringLiteral("/photos/p%1.jpg").arg(i));
-        outputs.ThumbWidths << QStringLiteral("100");
-        outputs.ThumbHeights << QStringLiteral("75");
-    }
-    p.GetOutputFileNames();
+    NameOutputs(p, outputs);
     return p;
 }
 
@@ -83,10 +81,10 @@ TEST(ThumbPages, ReportsEveryPageThenDone)
     QTemporaryDir dir;
     TGalleryOutputs outputs;
     const TProject p = Gallery(dir, 7, 3, 2, outputs);
-    RecordingHost host;
-    ASSERT_TRUE(BuildThumbPages(p, outputs, &host));
-    const std::vector<std::tuple<int, int, int, bool>> want{{4, 1, 2, false}, {4, 2, 2, false}, {4, 0, 2, true}};
-    EXPECT_EQ(host.Progress, want);
+    TProgressLog log;
+    ASSERT_TRUE(BuildThumbPages(p, outputs, log.Sink()));
+    const std::vector<std::tuple<int, int, bool>> want{{1, 2, false}, {2, 2, false}, {0, 2, true}};
+    EXPECT_EQ(log.Reports, want);
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("index.html"))));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("page2.html"))));
 }
@@ -96,14 +94,14 @@ TEST(ThumbPages, CancelStopsBeforeTheNextCellAndKeepsWrittenPages)
     QTemporaryDir dir;
     TGalleryOutputs outputs;
     const TProject p = Gallery(dir, 7, 3, 2, outputs);
-    RecordingHost host;
+    TProgressLog log;
     int cells = 0;
     // Page 1 has six cells; cancel while page 2 is being built.
-    EXPECT_FALSE(BuildThumbPages(p, outputs, &host, [&] { return ++cells > 8; }));
+    EXPECT_FALSE(BuildThumbPages(p, outputs, log.Sink(), [&] { return ++cells > 8; }));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("index.html"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("page2.html"))));
-    ASSERT_FALSE(host.Progress.empty());
-    EXPECT_FALSE(std::get<3>(host.Progress.back())); // no "done" report
+    ASSERT_FALSE(log.Reports.empty());
+    EXPECT_FALSE(std::get<2>(log.Reports.back())); // no "done" report
 }
 
 TEST(ThumbPages, CancelledBeforeTheFirstCellWritesNothing)
@@ -111,7 +109,7 @@ TEST(ThumbPages, CancelledBeforeTheFirstCellWritesNothing)
     QTemporaryDir dir;
     TGalleryOutputs outputs;
     const TProject p = Gallery(dir, 3, 3, 3, outputs);
-    EXPECT_FALSE(BuildThumbPages(p, outputs, nullptr, [] { return true; }));
+    EXPECT_FALSE(BuildThumbPages(p, outputs, {}, [] { return true; }));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
@@ -127,7 +125,7 @@ TEST(ThumbPages, ReadOnlyPageIsAFileError)
     }
     QFile::setPermissions(index, QFileDevice::ReadOwner);
     try {
-        BuildThumbPages(p, outputs, nullptr);
+        BuildThumbPages(p, outputs);
         FAIL() << "no error";
     } catch (const EFileError &e) {
         EXPECT_TRUE(e.Message().contains(index)) << e.what();
@@ -140,17 +138,15 @@ TEST(ThumbPages, DirectImageLinkOfAMovieAddressesItsFrameInTheImagesFolder)
     TGalleryOutputs outputs;
     TProject p = Gallery(dir, 0, 3, 3, outputs);
     p.FilesList.emplace_back(QStringLiteral("/videos/My Clip.avi"));
-    outputs.ThumbWidths << QStringLiteral("100");
-    outputs.ThumbHeights << QStringLiteral("75");
-    p.GetOutputFileNames();
+    NameOutputs(p, outputs);
     p.thLinkToImages = true;
     p.thLinkToVideos = false;
-    ASSERT_TRUE(BuildThumbPages(p, outputs, nullptr));
+    ASSERT_TRUE(BuildThumbPages(p, outputs));
     EXPECT_TRUE(ReadText(dir.filePath(QStringLiteral("index.html"))).contains(U("<td><a href=\"img/My%20Clip.jpg\"")));
 
     // Linking to videos wins for movie files.
     p.thLinkToVideos = true;
-    ASSERT_TRUE(BuildThumbPages(p, outputs, nullptr));
+    ASSERT_TRUE(BuildThumbPages(p, outputs));
     EXPECT_TRUE(ReadText(dir.filePath(QStringLiteral("index.html"))).contains(U("<td><a href=\"My%20Clip.avi\"")));
 }
 
@@ -163,7 +159,7 @@ TEST(ThumbPages, NavigationPicturesOnlyWithMoreThanOnePage)
         p.thTextLinks = false;
         p.thInternalImages = true;
         p.imTextLinks = true;
-        ASSERT_TRUE(BuildThumbPages(p, outputs, nullptr));
+        ASSERT_TRUE(BuildThumbPages(p, outputs));
         EXPECT_EQ(QFile::exists(dir.filePath(QStringLiteral("next.gif"))), files > 1) << files;
     }
 }
@@ -175,7 +171,7 @@ TEST(ThumbPages, TableSizesBelowOneCountAsOne)
     TProject p = Gallery(dir, 2, 0, -2, outputs);
     p.ShowTableCaption = true;
     p.thNavPos = npBoth;
-    ASSERT_TRUE(BuildThumbPages(p, outputs, nullptr));
+    ASSERT_TRUE(BuildThumbPages(p, outputs));
     const QString page = ReadText(dir.filePath(QStringLiteral("index.html")));
     // One cell per page, and every spanning cell spans that one column.
     EXPECT_EQ(page.count(QStringLiteral("<td><a href=")), 1);

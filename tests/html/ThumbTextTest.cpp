@@ -1,4 +1,6 @@
 #include "html/ThumbText.h"
+#include "build/BuildDriver.h"
+#include "html/OutputNames.h"
 #include "project/Project.h"
 
 #include "MediaSamples.h"
@@ -50,18 +52,30 @@ protected:
             fProject.FilesList.emplace_back(fSources.filePath(name));
         fProject.FilesList[0].Description = U("<b>bold</b>");
         fProject.FilesList[2].Description = U(" \t ");
-        fProject.GetOutputFileNames();
+        GetOutputFileNames(fProject, fNames);
         MakePicture(OutputImage(0), 40, 30);
         MakePicture(OutputImage(1), 32, 24);
         WriteBytes(OutputImage(2), 1234567);
     }
 
-    QString OutputImage(int i) const { return fTarget.filePath(QStringLiteral("img/") + fProject.OutputIFiles[i]); }
-    QString Text(int i, int kind) const { return GetThumbText(fProject, i, kind); }
+    QString OutputImage(int i) const
+    {
+        return fTarget.filePath(QStringLiteral("img/") + fNames.Entries[size_t(i)].ImageName);
+    }
+    // The text as the build gives it, from the outputs as it measures them.
+    QString Text(int i, int kind) const
+    {
+        return GetThumbText(fProject, MeasureGalleryOutputs(fProject), i, TThumbText(kind));
+    }
+    QString Html(int i, int kind) const
+    {
+        return GetThumbTextHtml(fProject, MeasureGalleryOutputs(fProject), i, TThumbText(kind));
+    }
 
     QTemporaryDir fTarget;
     QTemporaryDir fSources;
     TProject fProject;
+    TGalleryOutputs fNames;
     QString fMovie;
     bool fHaveMovie = false;
 };
@@ -91,8 +105,8 @@ TEST_F(ThumbText, FileNames)
     EXPECT_EQ(Text(1, 1), U("clip.mp4"));
     EXPECT_EQ(Text(1, 2), U("clip"));
     EXPECT_EQ(Text(3, 1), U("R&B <live>.jpg"));
-    EXPECT_EQ(GetThumbTextHtml(fProject, 3, 1), U("R&amp;B &lt;live&gt;.jpg"));
-    EXPECT_EQ(GetThumbTextHtml(fProject, 3, 2), U("R&amp;B &lt;live&gt;"));
+    EXPECT_EQ(Html(3, 1), U("R&amp;B &lt;live&gt;.jpg"));
+    EXPECT_EQ(Html(3, 2), U("R&amp;B &lt;live&gt;"));
 }
 
 TEST_F(ThumbText, SizesInBytesKilobytesAndMegabytes)
@@ -143,7 +157,7 @@ TEST_F(ThumbText, MovieDatesComeFromItsCopyOrElseItsSource)
 TEST_F(ThumbText, ShortDescriptionAndOutOfRangeKinds)
 {
     EXPECT_EQ(Text(0, 8), U("<b>bold</b>"));
-    EXPECT_EQ(GetThumbTextHtml(fProject, 0, 8), U("<b>bold</b>")); // the user's HTML
+    EXPECT_EQ(Html(0, 8), U("<b>bold</b>")); // the user's HTML
     EXPECT_EQ(Text(2, 8), U("&nbsp;"));
     EXPECT_EQ(Text(3, 8), U("&nbsp;"));
     EXPECT_EQ(Text(0, 9), U("40 x 30"));

@@ -63,33 +63,6 @@ TEST(Utils, EncodeEntities)
         EXPECT_EQ(EncodeEntities(U(c.input)), U(c.expected)) << c.input;
 }
 
-TEST(Utils, ColourConversions)
-{
-    EXPECT_EQ(ColorToHtml(0x0000FF), QStringLiteral("#FF0000"));
-    EXPECT_EQ(ColorToHtml(0xFF8000), QStringLiteral("#0080FF"));
-    EXPECT_EQ(ColorToHtml(0xABCDEF), QStringLiteral("#EFCDAB"));
-
-    EXPECT_EQ(HtmlToColor(QStringLiteral("#0080FF")), 16744448u);
-    EXPECT_EQ(HtmlToColor(QStringLiteral("FF8000")), 0x0080FFu);
-    EXPECT_EQ(HtmlToColor(QStringLiteral("#ff8000")), 0x0080FFu);
-    EXPECT_EQ(HtmlToColor(QStringLiteral("color: #0080FF")), 16744448u);
-
-    for (TColor c : {0x000000u, 0xFFFFFFu, 0x123456u, 0xFF0080u})
-        EXPECT_EQ(HtmlToColor(ColorToHtml(c)), c);
-
-    for (const char *bad : {"", "#", "#12345", "#GG0000", "#12 456", "#+12345", "#-10000", "#0x1234"})
-        EXPECT_THROW(HtmlToColor(U(bad)), EConvertError) << bad;
-}
-
-TEST(Utils, StyleCodeRoundTrip)
-{
-    for (int code = 0; code <= 15; ++code)
-        EXPECT_EQ(StyleSetToCode(StyleCodeToSet(code)), code);
-    EXPECT_EQ(StyleSetToCode(TFontStyles{true, false, false, false}), 8);
-    EXPECT_EQ(StyleSetToCode(TFontStyles{false, true, false, true}), 5);
-    EXPECT_EQ(StyleCodeToSet(2), (TFontStyles{false, false, true, false}));
-}
-
 TEST(Utils, WebSafeName)
 {
     const TextCase cases[] = {
@@ -197,21 +170,4 @@ TEST(Utils, CopyFileOver)
     } catch (const EFileError &e) {
         EXPECT_TRUE(e.Message().contains(unwritable)) << e.what();
     }
-}
-
-TEST(Utils, AnsiRoundTrip)
-{
-    EXPECT_EQ(ToAnsi(QStringLiteral("abc")), QByteArray("abc"));
-    EXPECT_EQ(ToAnsi(U("€")), QByteArray("\x80"));
-    EXPECT_EQ(ToAnsi(U("é…")), QByteArray("\xE9\x85"));
-    EXPECT_EQ(ToAnsi(U("日本")), QByteArray("??"));
-    EXPECT_EQ(ToAnsi(U("😀")), QByteArray("?")); // one character, two UTF-16 units
-
-    EXPECT_EQ(FromAnsi(QByteArray("\x80\xE9\x9F")), U("€éŸ"));
-
-    // Every byte survives the way there and back, the five unassigned ones included.
-    QByteArray all;
-    for (int b = 0; b < 256; ++b)
-        all += char(b);
-    EXPECT_EQ(ToAnsi(FromAnsi(all)), all);
 }

@@ -1,5 +1,6 @@
 #include "ImagingTestUtils.h"
 
+#include "imaging/ImageArgs.h"
 #include "imaging/ImageFrame.h"
 #include "project/DataDir.h"
 #include "project/Project.h"
@@ -51,7 +52,7 @@ TEST_F(ImageFrameTest, ShippedOvalKeepsMiddleAndFadesEdges)
     project.ImageFrameFile = QStringLiteral("mask.jpg");
     project.BackColor = QStringLiteral("#00FF00");
     const VImage photo = SolidImage(320, 200, Red);
-    const VImage out = ApplyImageFrame(photo, project);
+    const VImage out = ApplyImageFrame(photo, FrameArgs(project));
     ASSERT_EQ(out.width(), 320);
     ASSERT_EQ(out.height(), 200);
     ASSERT_EQ(out.bands(), 3);
@@ -70,7 +71,7 @@ TEST_F(ImageFrameTest, EveryShippedMaskLeavesCornerCoveredAndMiddleShowing)
     SetDataDir(QStringLiteral(LUMAFOLD_SOURCE_DIR "/resources"));
     for (int i = 0; i < 8; ++i) {
         project.ImageFrameFile = i == 0 ? QStringLiteral("mask.jpg") : QStringLiteral("mask%1.jpg").arg(i);
-        const std::optional<VImage> mask = PrepareMask(project, 200, 150);
+        const std::optional<VImage> mask = PrepareMask(FrameArgs(project), 200, 150);
         ASSERT_TRUE(mask.has_value()) << project.ImageFrameFile.toStdString();
         EXPECT_EQ(mask->bands(), 1);
         EXPECT_EQ(Pixel(*mask, 0, 0)[0], 255.0) << project.ImageFrameFile.toStdString();
@@ -82,7 +83,7 @@ TEST_F(ImageFrameTest, BlackCornerIsInvertedAutomatically)
 {
     const VImage photo = SolidImage(120, 80, Red);
     UseMask(QStringLiteral("white-edges.png"), FramedMask(255, 0));
-    const VImage expected = ApplyImageFrame(photo, project);
+    const VImage expected = ApplyImageFrame(photo, FrameArgs(project));
     EXPECT_EQ(Pixel(expected, 60, 40), Red);
     EXPECT_EQ(Pixel(expected, 2, 2), White);
 
@@ -90,12 +91,12 @@ TEST_F(ImageFrameTest, BlackCornerIsInvertedAutomatically)
     // take the rounding of the stretched edge, which happens before the
     // inversion).
     UseMask(QStringLiteral("black-edges.png"), FramedMask(0, 255));
-    const VImage out = ApplyImageFrame(photo, project);
+    const VImage out = ApplyImageFrame(photo, FrameArgs(project));
     EXPECT_LE((out.cast(VIPS_FORMAT_INT) - expected).abs().max(), 1.0);
 
     // A near-black corner is used as it is: the middle fades instead.
     UseMask(QStringLiteral("near-black-edges.png"), FramedMask(1, 255));
-    const VImage near = ApplyImageFrame(photo, project);
+    const VImage near = ApplyImageFrame(photo, FrameArgs(project));
     EXPECT_EQ(Pixel(near, 60, 40), White);
     EXPECT_NEAR(Pixel(near, 2, 2)[0], 200, 1.0);
 }
@@ -107,12 +108,12 @@ TEST_F(ImageFrameTest, ExplicitInversionHappensOnce)
     for (double edge : {0.0, 1.0}) {
         // Inverted by choice, never again for the black corner.
         UseMask(QStringLiteral("dark-edges.png"), FramedMask(edge, 255));
-        const VImage out = ApplyImageFrame(photo, project);
+        const VImage out = ApplyImageFrame(photo, FrameArgs(project));
         EXPECT_EQ(Pixel(out, 60, 40), Red) << "edge " << edge;
         EXPECT_NEAR(Pixel(out, 2, 2)[1], 255 - edge * (255 - 30) / 255.0, 1.0) << "edge " << edge;
     }
     UseMask(QStringLiteral("white-edges.png"), FramedMask(255, 0));
-    const VImage out = ApplyImageFrame(photo, project);
+    const VImage out = ApplyImageFrame(photo, FrameArgs(project));
     EXPECT_EQ(Pixel(out, 60, 40), White);
     EXPECT_EQ(Pixel(out, 2, 2), Red);
 }
@@ -138,7 +139,7 @@ TEST_F(ImageFrameTest, RotationTurnsMaskBeforeStretching)
     for (const Case &c : cases) {
         project.imRotateMask = c.rotate;
         project.imRotateMaskDeg = c.degrees;
-        const std::optional<VImage> mask = PrepareMask(project, 160, 100);
+        const std::optional<VImage> mask = PrepareMask(FrameArgs(project), 160, 100);
         ASSERT_TRUE(mask.has_value());
         EXPECT_EQ(mask->width(), 160);
         EXPECT_EQ(mask->height(), 100);
@@ -151,7 +152,7 @@ TEST_F(ImageFrameTest, MaskOfAnySizeIsStretchedExactly)
 {
     UseMask(QStringLiteral("tiny.png"), FramedMask(255, 0).crop(10, 5, 40, 30));
     for (auto [w, h] : {std::pair{1, 1}, {640, 480}, {333, 17}, {17, 999}}) {
-        const std::optional<VImage> mask = PrepareMask(project, w, h);
+        const std::optional<VImage> mask = PrepareMask(FrameArgs(project), w, h);
         ASSERT_TRUE(mask.has_value());
         EXPECT_EQ(mask->width(), w);
         EXPECT_EQ(mask->height(), h);
@@ -163,8 +164,8 @@ TEST_F(ImageFrameTest, MissingMaskLeavesPictureUnchanged)
     const VImage photo = GradientImage(90, 60);
     for (const QString &name : {QStringLiteral("none.jpg"), QString()}) {
         project.ImageFrameFile = name;
-        EXPECT_FALSE(PrepareMask(project, 90, 60).has_value());
-        const VImage out = ApplyImageFrame(photo, project);
+        EXPECT_FALSE(PrepareMask(FrameArgs(project), 90, 60).has_value());
+        const VImage out = ApplyImageFrame(photo, FrameArgs(project));
         EXPECT_EQ(double((out != photo).bandor().max()), 0.0) << name.toStdString();
     }
 }

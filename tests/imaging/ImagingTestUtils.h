@@ -150,14 +150,16 @@ inline TJobResult RunJob(const QString &source, const QString &dest, const std::
                          bool isThumb = false, TFileInfo entry = TFileInfo(), bool preview = false)
 {
     TResizeImageParams params;
-    params.Preview = preview;
     params.SourceFile = source;
     params.DestFile = dest;
-    params.IsThumb = isThumb;
     if (entry.FileName.isEmpty())
         entry.FileName = source;
     params.FileInfo = entry;
-    params.Project = project;
+    TPictureArgs args = isThumb ? ThumbArgs(*project) : ImageArgs(*project);
+    // A preview shows the picture without its watermark.
+    if (preview)
+        args.Watermark.reset();
+    params.Args = std::make_shared<const TPictureArgs>(args);
     TResizeImageThread job(params);
     job.Run();
     return {job.Succeeded(), job.ErrorText(), job.OutputWidth(), job.OutputHeight()};

@@ -150,17 +150,4 @@ TEST(JpegWriterTest, SizeLimitSteps)
     }
 }
 
-TEST(JpegWriterTest, ReplacingLeavesOnlyTheFile)
-{
-    QTemporaryDir dir;
-    const QString name = dir.filePath(QStringLiteral("a.jpg"));
-    WriteFileReplacing(name, QByteArray("first"));
-    WriteFileReplacing(name, QByteArray("second"));
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("second"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.jpg")});
-    EXPECT_THROW(WriteFileReplacing(dir.filePath(QStringLiteral("no/such/a.jpg")), QByteArray("x")), EError);
-}
-
 } // namespace

@@ -234,7 +234,7 @@ TEST_F(ResizeImageThreadTest, EveryFilterShrinksAPictureReadTopToBottom)
     fProject->KeepThumbAspect = true;
     for (int filter = 0; filter < ResizeFilterCount; ++filter) {
         SCOPED_TRACE(filter);
-        fProject->ThumbResizeMethod = filter;
+        fProject->ThumbResizeMethod = TResizeFilter(filter);
         const TJobResult r = RunJob(Source(QStringLiteral("big.png")), Dest(), fProject, true);
         ASSERT_TRUE(r.Succeeded) << r.ErrorText.toStdString();
         EXPECT_EQ(r.Width, 100);
@@ -382,7 +382,7 @@ TEST_F(ResizeImageThreadTest, WatermarkAndFrameFollowTheJobKind)
     Save(Solid(40, 30, Red), Source(QStringLiteral("mark.png")));
     fProject->ResizeImages = false;
     fProject->AddWatermark = true;
-    fProject->WMType = 1;
+    fProject->WMType = wtImage;
     fProject->WMImageFile = Source(QStringLiteral("mark.png"));
     fProject->ThumbWidth = 400;
     fProject->ThumbHeight = 300;

@@ -35,7 +35,7 @@ protected:
     {
         const QString path = dir.filePath(QStringLiteral("wm.png"));
         SaveImage(image, path);
-        project.WMType = 1;
+        project.WMType = wtImage;
         project.WMImageFile = path;
         return path;
     }
@@ -66,7 +66,7 @@ TEST(WatermarkPlaceTest, NinePositions)
     project.WMOffsetY = 5;
     for (const Case &c : cases) {
         project.WMPosition = c.position;
-        const TWatermarkPlace at = WatermarkPlace(project, 640, 480, 100, 20);
+        const TWatermarkPlace at = WatermarkPlace(WatermarkArgs(project), 640, 480, 100, 20);
         EXPECT_EQ(at.X, c.x) << "position " << c.position;
         EXPECT_EQ(at.Y, c.y) << "position " << c.position;
     }
@@ -76,11 +76,11 @@ TEST(WatermarkPlaceTest, HalvesRoundTowardZero)
 {
     TProject project;
     project.WMPosition = tpMiddle;
-    const TWatermarkPlace odd = WatermarkPlace(project, 101, 51, 10, 10);
+    const TWatermarkPlace odd = WatermarkPlace(WatermarkArgs(project), 101, 51, 10, 10);
     EXPECT_EQ(odd.X, 45);
     EXPECT_EQ(odd.Y, 20);
     // Larger than the picture: -45 / 2 is -22, not -23.
-    const TWatermarkPlace large = WatermarkPlace(project, 55, 55, 100, 100);
+    const TWatermarkPlace large = WatermarkPlace(WatermarkArgs(project), 55, 55, 100, 100);
     EXPECT_EQ(large.X, -22);
     EXPECT_EQ(large.Y, -22);
 }
@@ -93,7 +93,7 @@ TEST(WatermarkPlaceTest, RandomPositionStaysInside)
     project.WMOffsetY = 3;
     int minX = 1000, maxX = -1, minY = 1000, maxY = -1;
     for (int i = 0; i < 2000; ++i) {
-        const TWatermarkPlace at = WatermarkPlace(project, 40, 30, 20, 10);
+        const TWatermarkPlace at = WatermarkPlace(WatermarkArgs(project), 40, 30, 20, 10);
         minX = std::min(minX, at.X);
         maxX = std::max(maxX, at.X);
         minY = std::min(minY, at.Y);
@@ -113,11 +113,11 @@ TEST(WatermarkPlaceTest, RandomPositionWithoutRoomIsClamped)
     project.WMOffsetX = 5;
     project.WMOffsetY = 5;
     // Fits, but not after the offset: flush with the far edge.
-    TWatermarkPlace at = WatermarkPlace(project, 40, 30, 37, 30);
+    TWatermarkPlace at = WatermarkPlace(WatermarkArgs(project), 40, 30, 37, 30);
     EXPECT_EQ(at.X, 3);
     EXPECT_EQ(at.Y, 0);
     // Larger than the picture: at the near edge.
-    at = WatermarkPlace(project, 40, 30, 60, 45);
+    at = WatermarkPlace(WatermarkArgs(project), 40, 30, 60, 45);
     EXPECT_EQ(at.X, 0);
     EXPECT_EQ(at.Y, 0);
 }
@@ -132,7 +132,7 @@ TEST(WatermarkOpacityTest, RoundsHalvesToEven)
 TEST_F(WatermarkTest, PictureAtBottomRightCorner)
 {
     WatermarkPicture(SolidImage(100, 20, Red));
-    const VImage out = DrawWatermark(Photo(), project);
+    const VImage out = DrawWatermark(Photo(), WatermarkArgs(project));
     ASSERT_EQ(out.width(), 640);
     ASSERT_EQ(out.height(), 480);
     ASSERT_EQ(out.bands(), 3);
@@ -154,7 +154,7 @@ TEST_F(WatermarkTest, PictureKeepsItsSoftEdges)
     // Alpha rises from 0 at the left to 255 at the right.
     const VImage ramp = (VImage::xyz(100, 20)[0] * (255.0 / 99)).cast(VIPS_FORMAT_UCHAR);
     WatermarkPicture(SolidImage(100, 20, Red).bandjoin(ramp));
-    const VImage out = DrawWatermark(Photo(), project);
+    const VImage out = DrawWatermark(Photo(), WatermarkArgs(project));
     EXPECT_EQ(Pixel(out, 535, 460), Grey);
     EXPECT_EQ(Pixel(out, 634, 460), Red);
     const std::vector<double> half = Pixel(out, 535 + 50, 460); // alpha 128
@@ -167,7 +167,7 @@ TEST_F(WatermarkTest, TransparencyLevelBlends)
     WatermarkPicture(SolidImage(100, 20, Red));
     project.WMTransparent = true;
     project.WMTransparentLevel = 50; // opacity 128 of 255
-    const VImage out = DrawWatermark(Photo(), project);
+    const VImage out = DrawWatermark(Photo(), WatermarkArgs(project));
     const std::vector<double> p = Pixel(out, 584, 465);
     EXPECT_NEAR(p[0], (255 * 128 + 100 * 127) / 255.0, 1.0);
     EXPECT_NEAR(p[1], 100 * 127 / 255.0, 1.0);
@@ -175,7 +175,7 @@ TEST_F(WatermarkTest, TransparencyLevelBlends)
 
     // Level 0 leaves the layer opaque.
     project.WMTransparentLevel = 0;
-    EXPECT_EQ(Pixel(DrawWatermark(Photo(), project), 584, 465), Red);
+    EXPECT_EQ(Pixel(DrawWatermark(Photo(), WatermarkArgs(project)), 584, 465), Red);
 }
 
 TEST_F(WatermarkTest, MissingOrUnreadablePictureLeavesPictureUnchanged)
@@ -187,7 +187,7 @@ TEST_F(WatermarkTest, MissingOrUnreadablePictureLeavesPictureUnchanged)
     file.write("\x89PNG\r\n\x1a\nnot really");
     file.close();
 
-    project.WMType = 1;
+    project.WMType = wtImage;
     project.WMPosition = tpTopLeft;
     for (const QString &path : {dir.filePath(QStringLiteral("none.png")), garbage, QString()}) {
         project.WMImageFile = path;
@@ -196,7 +196,7 @@ TEST_F(WatermarkTest, MissingOrUnreadablePictureLeavesPictureUnchanged)
             project.WMTransparentBack = false;
             project.WMAddDropShadow = layered;
             project.WMTransparent = layered;
-            const VImage out = DrawWatermark(photo, project);
+            const VImage out = DrawWatermark(photo, WatermarkArgs(project));
             EXPECT_EQ(double((out != photo).bandor().max()), 0.0) << path.toStdString() << " layered " << layered;
         }
     }
@@ -209,24 +209,24 @@ TEST_F(WatermarkTest, KeyColourRemovesMatchingBoxInLayeredMode)
     project.WMFontColor = QStringLiteral("#FFFF00");
     project.WMBackColor = QStringLiteral("#0000FF"); // the inverted font colour: the key colour
     // Drawn straight onto the picture, the box shows.
-    EXPECT_EQ(Pixel(DrawWatermark(Photo(), project), 584, 465), Rgb({0, 0, 255}));
+    EXPECT_EQ(Pixel(DrawWatermark(Photo(), WatermarkArgs(project)), 584, 465), Rgb({0, 0, 255}));
     // Layered, every pixel of the key colour goes.
     project.WMTransparent = true;
     project.WMTransparentLevel = 0;
-    EXPECT_EQ(Pixel(DrawWatermark(Photo(), project), 584, 465), Grey);
+    EXPECT_EQ(Pixel(DrawWatermark(Photo(), WatermarkArgs(project)), 584, 465), Grey);
     // Another box colour stays.
     project.WMBackColor = QStringLiteral("#00FF00");
-    EXPECT_EQ(Pixel(DrawWatermark(Photo(), project), 584, 465), Rgb({0, 255, 0}));
+    EXPECT_EQ(Pixel(DrawWatermark(Photo(), WatermarkArgs(project)), 584, 465), Rgb({0, 255, 0}));
 }
 
 TEST_F(WatermarkTest, WhiteOfPictureIsKeyedOutWithTransparentBackground)
 {
     // Left half white, right half red.
     WatermarkPicture(SolidImage(50, 20, {255, 255, 255}).join(SolidImage(50, 20, Red), VIPS_DIRECTION_HORIZONTAL));
-    EXPECT_EQ(Pixel(DrawWatermark(Photo(), project), 540, 465), Rgb({255, 255, 255}));
+    EXPECT_EQ(Pixel(DrawWatermark(Photo(), WatermarkArgs(project)), 540, 465), Rgb({255, 255, 255}));
     project.WMTransparent = true;
     project.WMTransparentLevel = 0;
-    const VImage out = DrawWatermark(Photo(), project);
+    const VImage out = DrawWatermark(Photo(), WatermarkArgs(project));
     EXPECT_EQ(Pixel(out, 540, 465), Grey);
     EXPECT_EQ(Pixel(out, 630, 465), Red);
 }
@@ -239,7 +239,7 @@ TEST_F(WatermarkTest, DropShadowFallsBelowRight)
     project.DropShadowSize = 4;
     project.DropShadowX = 6;
     project.DropShadowY = 6;
-    const VImage out = DrawWatermark(Photo(), project);
+    const VImage out = DrawWatermark(Photo(), WatermarkArgs(project));
     EXPECT_EQ(Pixel(out, 50, 15), Red);
     // Below and right of the watermark the picture darkens; above-left not.
     EXPECT_LT(Pixel(out, 60, 28)[0], 60.0);
@@ -271,7 +271,7 @@ TEST_F(WatermarkTest, ShadowOrWatermarkOutsideThePictureIsNoError)
         project.WMOffsetX = project.WMOffsetY = c.Offset;
         project.DropShadowSize = c.ShadowSize;
         project.DropShadowX = project.DropShadowY = c.ShadowOffset;
-        const VImage out = DrawWatermark(Photo(), project).copy_memory();
+        const VImage out = DrawWatermark(Photo(), WatermarkArgs(project)).copy_memory();
         EXPECT_EQ(out.width(), 640);
         EXPECT_EQ(out.height(), 480);
         if (c.Offset == 5) {
@@ -284,7 +284,7 @@ TEST_F(WatermarkTest, ShadowOrWatermarkOutsideThePictureIsNoError)
 
 TEST_F(WatermarkTest, TextWithBoxFillsItsLineBox)
 {
-    project.WMType = 0;
+    project.WMType = wtText;
     project.WMText = QStringLiteral("Lumafold <&> 'q'");
     project.WMFontName = QStringLiteral("DejaVu Sans");
     project.WMFontSize = 12;
@@ -300,7 +300,7 @@ TEST_F(WatermarkTest, TextWithBoxFillsItsLineBox)
     EXPECT_GT(text.Width, 100);
 
     const VImage black = SolidImage(640, 480, {0, 0, 0});
-    const VImage out = DrawWatermark(black, project);
+    const VImage out = DrawWatermark(black, WatermarkArgs(project));
     const int x = 640 - text.Width - 5;
     const int y = 480 - text.Height - 5;
     // Everything drawn lies inside the box, and the box's corners are blue.
@@ -316,7 +316,7 @@ TEST_F(WatermarkTest, TextWithBoxFillsItsLineBox)
 
 TEST_F(WatermarkTest, TextWithTransparentBackgroundHasNoBox)
 {
-    project.WMType = 0;
+    project.WMType = wtText;
     project.WMText = QStringLiteral("W");
     project.WMFontName = QStringLiteral("DejaVu Sans");
     project.WMFontSize = 30;
@@ -324,7 +324,7 @@ TEST_F(WatermarkTest, TextWithTransparentBackgroundHasNoBox)
     project.WMFontColor = QStringLiteral("#FF0000");
     project.WMBackColor = QStringLiteral("#0000FF");
     project.WMPosition = tpMiddle;
-    const VImage out = DrawWatermark(Photo(), project);
+    const VImage out = DrawWatermark(Photo(), WatermarkArgs(project));
     // Red text, no blue anywhere, and the picture untouched around it.
     EXPECT_EQ(out[0].max(), 255.0);
     EXPECT_EQ(out[2].max(), 100.0);
@@ -333,9 +333,9 @@ TEST_F(WatermarkTest, TextWithTransparentBackgroundHasNoBox)
 
 TEST_F(WatermarkTest, EmptyTextWithTransparentBackgroundDrawsNothing)
 {
-    project.WMType = 0;
+    project.WMType = wtText;
     project.WMText.clear();
-    EXPECT_EQ(double((DrawWatermark(Photo(), project) != Photo()).bandor().max()), 0.0);
+    EXPECT_EQ(double((DrawWatermark(Photo(), WatermarkArgs(project)) != Photo()).bandor().max()), 0.0);
 }
 
 } // namespace

@@ -385,26 +385,35 @@ TEST_F(ProjectFile, OpenErrorsNameTheFileAndTheCause)
 
 TEST_F(ProjectFile, FailedSaveKeepsTheOldFileAndTheModifiedFlag)
 {
-    // The temporary file beside a name of 250 characters cannot be created,
-    // even by a user the file permissions do not stop.
-    const QString longPath = PathOf(QString(246, u'n') + QStringLiteral(".lfp"));
+    // A project without any write permission is kept, even for a user the
+    // permissions do not stop.
+    const QString kept = PathOf(QStringLiteral("kept.lfp"));
     TProject old;
-    old.SaveAs(longPath);
-    const QByteArray before = ReadAll(longPath);
+    old.SaveAs(kept);
+    const QByteArray before = ReadAll(kept);
     ASSERT_FALSE(before.isEmpty());
+    QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
 
     TProject p;
     p.ImageWidth = 1;
-    p.FileName = longPath;
+    p.FileName = kept;
     try {
         p.Save();
-        ADD_FAILURE() << "saved without a temporary file";
+        ADD_FAILURE() << "saved over a read-only project";
     } catch (const EFileError &e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot save project ") + longPath + QStringLiteral(": ")));
-        EXPECT_FALSE(e.Message().endsWith(QStringLiteral("Unknown error"))) << e.Message().toStdString();
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Cannot save project ") + kept + QStringLiteral(": the file is read-only"));
     }
     EXPECT_TRUE(p.Modified());
-    EXPECT_EQ(ReadAll(longPath), before);
+    EXPECT_EQ(ReadAll(kept), before);
+
+    // A name as long as the folder takes still saves.
+    const QString longPath = PathOf(QString(246, u'n') + QStringLiteral(".lfp"));
+    p.FileName = longPath;
+    p.Save();
+    EXPECT_FALSE(p.Modified());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    p.SetModified(true);
 
     const QString folder = PathOf(QStringLiteral("folder.lfp"));
     QDir(dir.path()).mkdir(QStringLiteral("folder.lfp"));

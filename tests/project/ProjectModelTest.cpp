@@ -10,7 +10,6 @@ TEST(ProjectModel, NewProjectHasTheDefaults)
     EXPECT_EQ(p.FileName, QStringLiteral("untitled.lfp"));
     EXPECT_TRUE(p.FilesList.empty());
     EXPECT_TRUE(p.ColorTemplates.empty());
-    EXPECT_EQ(p.MaxImageWidth, 0);
     EXPECT_EQ(p.TableHAlign, QStringLiteral("center"));
     EXPECT_EQ(p.TableVAlign, QStringLiteral("middle"));
     EXPECT_EQ(p.DecBottomTitle(), DefaultBottomTitle());

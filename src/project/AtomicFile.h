@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The one way the program writes a file: the data goes to a temporary file
+// in the same folder, every write, the flush to disk and the close are
+// checked, and only then is the temporary file renamed over the old one. On
+// any failure the old file stays as it was and the temporary file is
+// removed. Errors are EFileError "Cannot write <file>: <the system's reason>".
+
+// What happens to an existing file that has no write permission.
+enum class TReadOnlyPolicy {
+    // Keep it and fail: a read-only page or project is the user's way of
+    // keeping it. A file without any write permission counts as read-only
+    // even for a user whose rights would let the write through.
+    Refuse,
+    // Replace it: built pictures and copies are the program's own.
+    Replace,
+};
+
+class TAtomicFile
+{
+public:
+    // Creates the temporary file. Throws EFileError.
+    TAtomicFile(const QString &fileName, TReadOnlyPolicy policy);
+    // Removes the temporary file unless Commit succeeded.
+    ~TAtomicFile();
+    TAtomicFile(const TAtomicFile &) = delete;
+    TAtomicFile &operator=(const TAtomicFile &) = delete;
+
+    // Appends data. Throws EFileError.
+    void Write(const char *data, qint64 size);
+    void Write(const QByteArray &data) { Write(data.constData(), data.size()); }
+    // Flushes the data to disk, closes and renames the temporary file over
+    // the target. Throws EFileError; the old file then stays whole.
+    void Commit();
+
+    const QString &FileName() const { return fFileName; }
+
+private:
+    [[noreturn]] void Fail(int systemError);
+    void Discard() noexcept;
+
+    QString fFileName;
+    QByteArray fTarget;    // encoded path of the file
+    QByteArray fTemporary; // encoded path of the temporary file
+    int fDescriptor = -1;
+    bool fCommitted = false;
+};
+
+// Writes the whole file in one go through TAtomicFile.
+void WriteFileAtomically(const QString &fileName, const QByteArray &data, TReadOnlyPolicy policy);
+
+// True for the names TAtomicFile gives its temporary files.
+bool IsAtomicTemporaryName(const QString &fileName);

@@ -1,0 +1,252 @@
+#include "project/ProjectDocument.h"
+
+#include "project/Errors.h"
+
+#include <algorithm>
+
+TProjectDocument::TProjectDocument(QObject *parent)
+    : QObject(parent)
+    , fProject(std::make_unique<TProject>())
+{
+    fProject->SetModified(false);
+}
+
+TProjectDocument::~TProjectDocument() = default;
+
+void TProjectDocument::Replace(std::unique_ptr<TProject> project)
+{
+    fProject = std::move(project);
+    fImagesBuilt = false;
+    fThumbsBuilt = false;
+    Q_EMIT projectReplaced();
+    Q_EMIT fileNameChanged(fProject->FileName);
+    Q_EMIT builtChanged(false, false);
+    Q_EMIT modifiedChanged(fProject->Modified());
+}
+
+void TProjectDocument::New()
+{
+    auto project = std::make_unique<TProject>();
+    project->SetModified(false);
+    Replace(std::move(project));
+}
+
+void TProjectDocument::Open(const QString &fileName)
+{
+    auto project = std::make_unique<TProject>();
+    try {
+        project->Open(fileName);
+    } catch (const EError &) {
+        // Never a half-read project.
+        New();
+        throw;
+    }
+    Replace(std::move(project));
+}
+
+void TProjectDocument::Reset(TProject project)
+{
+    Replace(std::make_unique<TProject>(std::move(project)));
+}
+
+void TProjectDocument::Save()
+{
+    const bool wasModified = fProject->Modified();
+    fProject->Save();
+    if (wasModified)
+        Q_EMIT modifiedChanged(false);
+}
+
+void TProjectDocument::SaveAs(const QString &fileName)
+{
+    const QString previous = fProject->FileName;
+    fProject->FileName = fileName;
+    try {
+        Save();
+    } catch (const EError &) {
+        fProject->FileName = previous;
+        throw;
+    }
+    if (previous != fileName)
+        Q_EMIT fileNameChanged(fileName);
+}
+
+void TProjectDocument::SetModified(bool modified)
+{
+    const bool changed = fProject->Modified() != modified;
+    fProject->SetModified(modified);
+    // The window title follows every report, not only the first.
+    if (changed || modified)
+        Q_EMIT modifiedChanged(modified);
+}
+
+void TProjectDocument::SetBuilt(bool imagesBuilt, bool thumbsBuilt)
+{
+    if (imagesBuilt == fImagesBuilt && thumbsBuilt == fThumbsBuilt)
+        return;
+    fImagesBuilt = imagesBuilt;
+    fThumbsBuilt = thumbsBuilt;
+    Q_EMIT builtChanged(fImagesBuilt, fThumbsBuilt);
+}
+
+void TProjectDocument::ThumbsChanged()
+{
+    SetBuilt(fImagesBuilt, false);
+    MarkModified();
+}
+
+void TProjectDocument::ImagesChanged()
+{
+    SetBuilt(false, false);
+    MarkModified();
+}
+
+void TProjectDocument::Report(TChangeReport report)
+{
+    switch (report) {
+    case TChangeReport::None:
+        break;
+    case TChangeReport::Modified:
+        MarkModified();
+        break;
+    case TChangeReport::Thumbs:
+        ThumbsChanged();
+        break;
+    case TChangeReport::Images:
+        ImagesChanged();
+        break;
+    }
+}
+
+// ------------------------------------------------------------------ settings
+
+bool TProjectDocument::SetValue(const TSetting &setting, const QString &value)
+{
+    const QString normalised = NormalisedSettingValue(setting, value);
+    if (setting.Get(*fProject) == normalised)
+        return false;
+    TProject &p = *fProject;
+    setting.Set(p, normalised);
+    // A title set now is in the current scrambled form, whatever form the
+    // file it came from used.
+    if (setting.Flags & sfScrambled)
+        p.Version = 1;
+    Q_EMIT settingChanged(&setting);
+    Report(setting.Report);
+    return true;
+}
+
+bool TProjectDocument::SetValue(const QString &name, const QString &value)
+{
+    const TSetting *setting = FindSetting(name);
+    if (!setting)
+        throw EConvertError(QStringLiteral("unknown setting '%1'").arg(name));
+    return SetValue(*setting, value);
+}
+
+void TProjectDocument::LoadTemplate(const QString &templateName)
+{
+    TProject changed = *fProject;
+    changed.LoadTemplate(templateName);
+    for (const TSetting &setting : ProjectSettings()) {
+        if (setting.Kind == TSettingKind::Colour && setting.Get(changed) != setting.Get(*fProject))
+            SetValue(setting, setting.Get(changed));
+    }
+}
+
+void TProjectDocument::SetColorTemplates(std::vector<TColorTemplate> templates)
+{
+    fProject->ColorTemplates = std::move(templates);
+}
+
+// ----------------------------------------------------------------- file list
+
+void TProjectDocument::InsertFiles(int row, const QStringList &fileNames)
+{
+    if (fileNames.isEmpty())
+        return;
+    row = std::clamp(row, 0, FileCount());
+    const int last = row + int(fileNames.size()) - 1;
+    Q_EMIT filesAboutToBeInserted(row, last);
+    auto &list = fProject->FilesList;
+    std::vector<TFileInfo> entries;
+    entries.reserve(size_t(fileNames.size()));
+    for (const QString &name : fileNames)
+        entries.emplace_back(name);
+    list.insert(list.begin() + row, std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
+    Q_EMIT filesInserted(row, last);
+    ImagesChanged();
+}
+
+void TProjectDocument::RemoveFiles(QList<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.removeIf([this](int row) { return row < 0 || row >= FileCount(); });
+    if (rows.isEmpty())
+        return;
+    auto &list = fProject->FilesList;
+    // From the end, one run of neighbouring rows at a time, so every signal
+    // names rows as they are at that moment.
+    qsizetype i = rows.size() - 1;
+    while (i >= 0) {
+        const int last = rows.at(i);
+        int first = last;
+        while (i > 0 && rows.at(i - 1) == first - 1)
+            first = rows.at(--i);
+        --i;
+        Q_EMIT filesAboutToBeRemoved(first, last);
+        list.erase(list.begin() + first, list.begin() + last + 1);
+        Q_EMIT filesRemoved(first, last);
+    }
+    ImagesChanged();
+}
+
+void TProjectDocument::MoveFile(int from, int to)
+{
+    if (from == to || from < 0 || to < 0 || from >= FileCount() || to >= FileCount())
+        return;
+    Q_EMIT fileAboutToBeMoved(from, to);
+    auto &list = fProject->FilesList;
+    if (from < to)
+        std::rotate(list.begin() + from, list.begin() + from + 1, list.begin() + to + 1);
+    else
+        std::rotate(list.begin() + to, list.begin() + from, list.begin() + from + 1);
+    Q_EMIT fileMoved(from, to);
+    MarkModified();
+}
+
+void TProjectDocument::SortFiles()
+{
+    if (fProject->FilesList.empty())
+        return;
+    Q_EMIT filesAboutToBeReset();
+    fProject->SortFilesList();
+    Q_EMIT filesReset();
+    MarkModified();
+}
+
+void TProjectDocument::ClearFiles()
+{
+    Q_EMIT filesAboutToBeReset();
+    fProject->FilesList.clear();
+    Q_EMIT filesReset();
+    ImagesChanged();
+}
+
+void TProjectDocument::SetFile(int row, const TFileInfo &info, TChangeReport report)
+{
+    if (row < 0 || row >= FileCount())
+        return;
+    fProject->FilesList[size_t(row)] = info;
+    Q_EMIT fileChanged(row);
+    Report(report);
+}
+
+// ------------------------------------------------------------------ building
+
+TProject TProjectDocument::Snapshot()
+{
+    DrawRandomNames(*fProject);
+    return *fProject;
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "project/Project.h"
+#include "project/ProjectSettings.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// The open project and everything known about it: its file, whether it has
+// unsaved changes, and whether the built images and thumbnails still match
+// it. Every change goes through the document, which normalises settings as
+// the settings table says, keeps the modified and built flags, and signals
+// what changed, so views listen instead of polling. Lives on one thread.
+class TProjectDocument : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TProjectDocument(QObject *parent = nullptr);
+    ~TProjectDocument() override;
+
+    const TProject &Project() const { return *fProject; }
+
+    // --- the project as a whole; each signals projectReplaced ---
+    // A new project with every default; not modified, nothing built.
+    void New();
+    // Reads fileName. Throws EFileError naming the file and the cause; the
+    // document then holds a new default project.
+    void Open(const QString &fileName);
+    // Takes over a project made elsewhere, as it is.
+    void Reset(TProject project);
+    // Throw EFileError; the project then stays modified.
+    void Save();
+    void SaveAs(const QString &fileName);
+
+    const QString &FileName() const { return fProject->FileName; }
+    bool IsUntitled() const { return fProject->FileName == UntitledProjectName; }
+
+    // --- change reports ---
+    bool Modified() const { return fProject->Modified(); }
+    // Marks the project as changed (or, after a save, as saved).
+    void SetModified(bool modified);
+    void MarkModified() { SetModified(true); }
+    // Built thumbnails (ThumbsChanged) or images and thumbnails
+    // (ImagesChanged) no longer match the project; both mark it modified.
+    void ThumbsChanged();
+    void ImagesChanged();
+    // Reports a change as the settings table words it.
+    void Report(TChangeReport report);
+
+    bool ImagesBuilt() const { return fImagesBuilt; }
+    bool ThumbsBuilt() const { return fThumbsBuilt; }
+    void SetBuilt(bool imagesBuilt, bool thumbsBuilt);
+
+    // --- settings ---
+    QString Value(const TSetting &setting) const { return setting.Get(*fProject); }
+    // Stores a value given in stored form, normalised as the table says
+    // (NormalisedSettingValue), and reports the change the table names.
+    // Returns false, reporting nothing, when the stored value is the same.
+    // Throws EConvertError when the value does not convert or the table
+    // refuses it (a blank index file name); nothing changes then.
+    bool SetValue(const TSetting &setting, const QString &value);
+    // By field name; throws EConvertError for a name that is no setting.
+    bool SetValue(const QString &name, const QString &value);
+    // Applies a colour template by name (nothing when there is none);
+    // reports the colours that changed.
+    void LoadTemplate(const QString &templateName);
+    // The colour templates, kept with the project.
+    void SetColorTemplates(std::vector<TColorTemplate> templates);
+
+    // --- the file list ---
+    int FileCount() const { return int(fProject->FilesList.size()); }
+    const TFileInfo &File(int row) const { return fProject->FilesList.at(size_t(row)); }
+    // Inserts entries for the files before row (FileCount() appends);
+    // ImagesChanged.
+    void InsertFiles(int row, const QStringList &fileNames);
+    // Removes the rows (any order, duplicates ignored); ImagesChanged.
+    void RemoveFiles(QList<int> rows);
+    // Moves one row to another position; MarkModified.
+    void MoveFile(int from, int to);
+    // Sorts by full path as TProject::SortFilesList does; MarkModified.
+    void SortFiles();
+    // Removes every entry; ImagesChanged.
+    void ClearFiles();
+    // Replaces an entry and reports as asked (editing a short description
+    // reports nothing, a long description marks the project modified).
+    void SetFile(int row, const TFileInfo &info, TChangeReport report);
+
+    // --- building ---
+    // The project as a build takes it: a copy, settings and file list as
+    // they are now. The names drawn for random naming are drawn here first
+    // and kept in the entries, so every build of the same list agrees.
+    TProject Snapshot();
+
+Q_SIGNALS:
+    // The whole project was replaced (New, Open, Reset): refill every view.
+    void projectReplaced();
+    void fileNameChanged(const QString &fileName);
+    void modifiedChanged(bool modified);
+    void builtChanged(bool imagesBuilt, bool thumbsBuilt);
+    void settingChanged(const TSetting *setting);
+    void filesAboutToBeInserted(int first, int last);
+    void filesInserted(int first, int last);
+    void filesAboutToBeRemoved(int first, int last);
+    void filesRemoved(int first, int last);
+    void fileAboutToBeMoved(int from, int to);
+    void fileMoved(int from, int to);
+    // Sort and clear change every row at once.
+    void filesAboutToBeReset();
+    void filesReset();
+    void fileChanged(int row);
+
+private:
+    void Replace(std::unique_ptr<TProject> project);
+
+    std::unique_ptr<TProject> fProject;
+    bool fImagesBuilt = false;
+    bool fThumbsBuilt = false;
+};
