@@ -1,6 +1,10 @@
 #include "ProjectTestUtil.h"
 
+#include "project/Errors.h"
+
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 TEST(ProjectModel, NewProjectHasTheDefaults)
 {
@@ -158,4 +162,30 @@ TEST(ProjectModel, PageEncodingFontFamilyAndTextEncoding)
         p.HTMLFilesEncoding = THTMLFilesEncoding(value);
         EXPECT_EQ(p.GetVCLEncoding(), encoding) << value;
     }
+}
+
+TEST(ProjectModel, CheckTargetDirCreatesOnlyTheLastLevel)
+{
+    QTemporaryDir dir;
+    TProject p;
+    QStringList shown;
+    int asked = 0;
+    auto ask = [&](const QString &) { return ++asked > 0; };
+    auto show = [&](const QString &text) { shown << text; };
+
+    p.TargetDir = QStringLiteral(" \t");
+    EXPECT_FALSE(p.CheckTargetDir(ask, show));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Please choose target directory first.")});
+
+    p.TargetDir = dir.filePath(QStringLiteral("gallery"));
+    EXPECT_TRUE(p.CheckTargetDir(ask, show));
+    EXPECT_TRUE(QFileInfo(p.TargetDir).isDir());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(p.CheckTargetDir(ask, show)); // exists: no question
+    EXPECT_EQ(asked, 1);
+
+    p.TargetDir = dir.filePath(QStringLiteral("a/b"));
+    EXPECT_THROW(p.CheckTargetDir(ask, show), EError);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("a"))));
+    EXPECT_FALSE(p.CheckTargetDir([](const QString &) { return false; }, show));
 }
