@@ -60,7 +60,8 @@ TEST(JpegWriterTest, MetadataMarkersRoundTrip)
     TJpegMetadata meta;
     meta.Exif = ExifWithOrientation(3);
     meta.Xmp = QByteArray("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF/></x:xmpmeta>");
-    meta.Iptc = QByteArray("Photoshop 3.0\0008BIM\x04\x04\0\0\0\0\0\x07\x1c\x02\x05\0\x02Hi\0", 36);
+    static const char iptc[] = "Photoshop 3.0\0008BIM\x04\x04\0\0\0\0\0\x07\x1c\x02\x05\0\x02Hi\0";
+    meta.Iptc = QByteArray(iptc, sizeof iptc - 1);
     // Larger than one marker: the profile goes out in chunks.
     meta.Icc.resize(100000);
     for (qsizetype i = 0; i < meta.Icc.size(); ++i)
