@@ -12,7 +12,6 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include <jerror.h>
@@ -42,24 +41,79 @@ void ErrorExit(j_common_ptr cinfo)
 void SilentMessage(j_common_ptr) {}
 
 // Everything the encoder touches lives here, so nothing on the stack of a
-// function that calls setjmp changes between setjmp and a longjmp.
+// function that calls setjmp changes between setjmp and a longjmp. The job
+// owns the library's state and the bytes written so far: whichever way it
+// ends (finished, failed in the library, or dropped half-way, as when its
+// constructor throws) they go with it.
 struct TEncodeJob
 {
     jpeg_compress_struct Info;
     TErrorManager Error;
+    jpeg_destination_mgr Destination;
     bool Created = false;
     bool Failed = false;
     int Width = 0;
     int Height = 0;
     TJpegSettings Settings;
     const TJpegMetadata *Metadata = nullptr;
-    unsigned char *Output = nullptr;
-    unsigned long OutputSize = 0;
+    // The file as far as it is written; the encoder fills it from the front.
+    QByteArray Output;
+    qsizetype OutputSize = 0;
     // Rows handed to the current WriteRows call.
     const std::uint8_t *Rows = nullptr;
     int RowCount = 0;
     std::size_t Stride = 0;
+
+    TEncodeJob() = default;
+    TEncodeJob(const TEncodeJob &) = delete;
+    TEncodeJob &operator=(const TEncodeJob &) = delete;
+    ~TEncodeJob()
+    {
+        if (Created)
+            jpeg_destroy_compress(&Info);
+    }
 };
+
+constexpr qsizetype FirstOutputSize = 64 * 1024;
+
+// Makes room for size bytes; false when memory runs out. Never throws: it
+// runs inside the library, which can only be left through ErrorExit.
+bool GrowOutput(TEncodeJob *job, qsizetype size) noexcept
+{
+    try {
+        job->Output.resize(size);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void InitDestination(j_compress_ptr cinfo)
+{
+    auto *job = static_cast<TEncodeJob *>(cinfo->client_data);
+    if (!GrowOutput(job, FirstOutputSize))
+        ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 10);
+    job->Destination.next_output_byte = reinterpret_cast<JOCTET *>(job->Output.data());
+    job->Destination.free_in_buffer = std::size_t(job->Output.size());
+}
+
+// Called when the buffer is full: doubles it.
+boolean EmptyOutputBuffer(j_compress_ptr cinfo)
+{
+    auto *job = static_cast<TEncodeJob *>(cinfo->client_data);
+    const qsizetype used = job->Output.size();
+    if (!GrowOutput(job, used * 2))
+        ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 10);
+    job->Destination.next_output_byte = reinterpret_cast<JOCTET *>(job->Output.data()) + used;
+    job->Destination.free_in_buffer = std::size_t(job->Output.size() - used);
+    return TRUE;
+}
+
+void TermDestination(j_compress_ptr cinfo)
+{
+    auto *job = static_cast<TEncodeJob *>(cinfo->client_data);
+    job->OutputSize = job->Output.size() - qsizetype(job->Destination.free_in_buffer);
+}
 
 void WriteMarkers(TEncodeJob *job)
 {
@@ -95,14 +149,19 @@ bool StartEncoder(TEncodeJob *job)
     job->Error.Public.error_exit = ErrorExit;
     job->Error.Public.output_message = SilentMessage;
     if (setjmp(job->Error.Jump)) {
-        jpeg_destroy_compress(cinfo);
+        if (job->Created)
+            jpeg_destroy_compress(cinfo);
         job->Created = false;
         job->Failed = true;
         return false;
     }
     jpeg_create_compress(cinfo);
     job->Created = true;
-    jpeg_mem_dest(cinfo, &job->Output, &job->OutputSize);
+    cinfo->client_data = job;
+    job->Destination.init_destination = InitDestination;
+    job->Destination.empty_output_buffer = EmptyOutputBuffer;
+    job->Destination.term_destination = TermDestination;
+    cinfo->dest = &job->Destination;
 
     const TJpegSettings &s = job->Settings;
     cinfo->image_width = JDIMENSION(job->Width);
@@ -179,12 +238,7 @@ TJpegEncoder::TJpegEncoder(int width, int height, const TJpegSettings &settings,
     fState->Metadata = nullptr;
 }
 
-TJpegEncoder::~TJpegEncoder()
-{
-    if (fState->Created)
-        jpeg_destroy_compress(&fState->Info);
-    std::free(fState->Output);
-}
+TJpegEncoder::~TJpegEncoder() = default;
 
 void TJpegEncoder::Fail()
 {
@@ -210,7 +264,9 @@ QByteArray TJpegEncoder::Finish()
         throw EError(QStringLiteral("JPEG encoding failed: the picture ended early"));
     if (!FinishEncoder(fState.get()))
         Fail();
-    return QByteArray(reinterpret_cast<const char *>(fState->Output), qsizetype(fState->OutputSize));
+    QByteArray data = std::move(fState->Output);
+    data.truncate(fState->OutputSize);
+    return data;
 }
 
 QByteArray EncodeJpeg(const TRgbPixels &pixels, const TJpegSettings &settings, const TJpegMetadata &metadata)

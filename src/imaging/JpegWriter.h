@@ -40,7 +40,8 @@ struct TRgbPixels
 
 // Encodes a picture handed over in strips of rows, top to bottom, as a
 // YCbCr JPEG (4:2:0, or 4:4:4 from quality 90 up) with the metadata markers.
-// Every step throws EError with the encoder's message when it fails.
+// Every step throws EError with the encoder's message when it fails; the
+// encoder holds no memory once it is gone, whatever step failed.
 class TJpegEncoder
 {
 public:

@@ -5,6 +5,8 @@
 
 #include <QRandomGenerator>
 
+#include <malloc.h>
+
 #include <gtest/gtest.h>
 
 using namespace ImagingTest;
@@ -77,6 +79,25 @@ TEST(JpegWriterTest, MetadataMarkersRoundTrip)
     const vips::VImage bare = Decode(EncodeJpeg(px.Pixels(), TJpegSettings{}, TJpegMetadata{}));
     for (const char *field : {VIPS_META_EXIF_NAME, VIPS_META_XMP_NAME, VIPS_META_IPTC_NAME, VIPS_META_ICC_NAME})
         EXPECT_EQ(bare.get_typeof(field), 0u) << field;
+}
+
+// Whichever way an encoder ends, it leaves no memory behind: set up with a
+// size the library refuses, or dropped before Finish (its source failed
+// half-way) after its headers alone outgrew the first output buffer.
+TEST(JpegWriterTest, EncodersLeaveNoMemoryBehind)
+{
+    const auto inUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return std::int64_t(info.uordblks + info.hblkhd);
+    };
+    TJpegMetadata large;
+    large.Icc = QByteArray(200000, 'p');
+    const std::int64_t before = inUse();
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_THROW(TJpegEncoder(70000, 16, TJpegSettings{}, TJpegMetadata{}), EError);
+        TJpegEncoder dropped(16, 16, TJpegSettings{}, large);
+    }
+    EXPECT_LT(inUse() - before, 1024 * 1024);
 }
 
 TEST(JpegWriterTest, OrientationCanBeReset)
