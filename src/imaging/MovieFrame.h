@@ -29,8 +29,8 @@ TMovieInfo ReadMovieInfo(const QString &fileName);
 // Reads the frame shown at position (100-ns units) as 8-bit sRGB: seeks to
 // the key frame before it and decodes forward. A position past the end gives
 // the last frame. Throws EFileError naming the file when it cannot be opened
-// or holds no video; returns an empty image when it opens but no frame
-// decodes.
+// or holds no video, std::bad_alloc when memory runs out; returns an empty
+// image when it opens but no frame decodes.
 vips::VImage ReadMovieFrame(const QString &fileName, std::int64_t position);
 
 // Reads the frame that stands for the movie (MovieFramePosition), opening the
