@@ -29,7 +29,7 @@ std::int64_t MovieFramePosition(std::int64_t duration, TSecondSettings settings,
         position = duration / 2;
         break;
     case ssLast:
-        position = duration - MovieUnitsPerSecond;
+        position = duration - MovieLastFrameOffset;
         break;
     case ssCustom: {
         // Seconds beyond what 64 bits can count in 100-ns units mean "the end".

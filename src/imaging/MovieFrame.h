@@ -17,9 +17,12 @@ struct TMovieInfo
     std::int64_t Duration = 0; // 100-ns units; 0 when the container does not tell
 };
 
+// How far before the end ssLast reads: three seconds, in 100-ns units.
+inline constexpr std::int64_t MovieLastFrameOffset = 3 * MovieUnitsPerSecond;
+
 // The position of the frame that stands for a movie of the given duration:
-// ssFirst the start, ssMid the middle, ssLast one second before the end,
-// ssCustom the given second. Clamped to 0..duration.
+// ssFirst the start, ssMid the middle, ssLast three seconds before the end
+// (MovieLastFrameOffset), ssCustom the given second. Clamped to 0..duration.
 std::int64_t MovieFramePosition(std::int64_t duration, TSecondSettings settings, std::int64_t second);
 
 // Opens the movie and reads its frame size and duration. Throws EFileError

@@ -56,8 +56,9 @@ TEST(MovieFramePositionTest, ChoosesTheFrameOfTheEntry)
         {7 * second, ssFirst, 5, 0},
         {7 * second, ssMid, 0, 35000000},
         {7, ssMid, 0, 3},
-        {7 * second, ssLast, 0, 6 * second},
-        {250, ssLast, 0, 0}, // shorter than a second: the start
+        {7 * second, ssLast, 0, 4 * second}, // three seconds before the end
+        {3 * second, ssLast, 0, 0},
+        {250, ssLast, 0, 0}, // shorter than three seconds: the start
         {7 * second, ssCustom, 2, 2 * second},
         {100, ssCustom, 2, 100}, // past the end: the end
         {7 * second, ssCustom, -3, 0},
@@ -129,7 +130,7 @@ TEST_F(MovieFrameTest, ReadsTheChosenFrame)
         std::int64_t Second;
         int Frame;
     } cases[] = {
-        {ssFirst, 0, 0}, {ssMid, 0, 3}, {ssLast, 0, 6}, {ssCustom, 2, 2}, {ssCustom, 100, 6}, {ssCustom, -4, 0},
+        {ssFirst, 0, 0}, {ssMid, 0, 3}, {ssLast, 0, 4}, {ssCustom, 2, 2}, {ssCustom, 100, 6}, {ssCustom, -4, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.Settings) << " " << c.Second);
