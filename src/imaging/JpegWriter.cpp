@@ -56,6 +56,9 @@ struct TEncodeJob
     int Height = 0;
     TJpegSettings Settings;
     const TJpegMetadata *Metadata = nullptr;
+    // Exif and XMP as their markers hold them, made before the library runs.
+    QByteArray ExifData;
+    QByteArray XmpData;
     // The file as far as it is written; the encoder fills it from the front.
     QByteArray Output;
     qsizetype OutputSize = 0;
@@ -115,29 +118,37 @@ void TermDestination(j_compress_ptr cinfo)
     job->OutputSize = job->Output.size() - qsizetype(job->Destination.free_in_buffer);
 }
 
+void WriteMarker(j_compress_ptr cinfo, int code, const QByteArray &data)
+{
+    if (std::size_t(data.size()) <= MaxMarkerData)
+        jpeg_write_marker(cinfo, code, reinterpret_cast<const JOCTET *>(data.constData()), unsigned(data.size()));
+}
+
+// The application markers go by number, as cameras and editors write them,
+// each number's known block first; the comments follow.
 void WriteMarkers(TEncodeJob *job)
 {
     j_compress_ptr cinfo = &job->Info;
     const TJpegMetadata &meta = *job->Metadata;
-    if (!meta.Exif.isEmpty()) {
-        const bool hasHeader = meta.Exif.startsWith(QByteArray(ExifHeader, 6));
-        QByteArray exif = hasHeader ? meta.Exif : QByteArray(ExifHeader, 6) + meta.Exif;
-        if (std::size_t(exif.size()) <= MaxMarkerData)
-            jpeg_write_marker(cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(exif.constData()),
-                              unsigned(exif.size()));
+    auto writeCopied = [&](int code) {
+        for (const TJpegMarker &marker : meta.Markers) {
+            if (marker.Code == code)
+                WriteMarker(cinfo, code, marker.Data);
+        }
+    };
+    for (int code = JPEG_APP0; code <= JPEG_APP0 + 15; ++code) {
+        if (code == JPEG_APP0 + 1 && !job->ExifData.isEmpty())
+            WriteMarker(cinfo, code, job->ExifData);
+        if (code == JPEG_APP0 + 1 && !job->XmpData.isEmpty())
+            WriteMarker(cinfo, code, job->XmpData);
+        if (code == JPEG_APP0 + 2 && !meta.Icc.isEmpty())
+            jpeg_write_icc_profile(cinfo, reinterpret_cast<const JOCTET *>(meta.Icc.constData()),
+                                   unsigned(meta.Icc.size()));
+        if (code == JPEG_APP0 + 13 && !meta.Iptc.isEmpty())
+            WriteMarker(cinfo, code, meta.Iptc);
+        writeCopied(code);
     }
-    if (!meta.Xmp.isEmpty()) {
-        QByteArray xmp = QByteArray(XmpHeader, sizeof(XmpHeader)) + meta.Xmp;
-        if (std::size_t(xmp.size()) <= MaxMarkerData)
-            jpeg_write_marker(cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(xmp.constData()),
-                              unsigned(xmp.size()));
-    }
-    if (!meta.Iptc.isEmpty() && std::size_t(meta.Iptc.size()) <= MaxMarkerData)
-        jpeg_write_marker(cinfo, JPEG_APP0 + 13, reinterpret_cast<const JOCTET *>(meta.Iptc.constData()),
-                          unsigned(meta.Iptc.size()));
-    if (!meta.Icc.isEmpty())
-        jpeg_write_icc_profile(cinfo, reinterpret_cast<const JOCTET *>(meta.Icc.constData()),
-                               unsigned(meta.Icc.size()));
+    writeCopied(JPEG_COM);
 }
 
 // Each step sets its own landing point: libjpeg leaves through ErrorExit,
@@ -233,6 +244,12 @@ TJpegEncoder::TJpegEncoder(int width, int height, const TJpegSettings &settings,
     fState->Settings.Quality = std::clamp(settings.Quality, 1, 100);
     fState->Settings.Smoothing = std::clamp(settings.Smoothing, 0, 100);
     fState->Metadata = &metadata;
+    if (!metadata.Exif.isEmpty()) {
+        const bool hasHeader = metadata.Exif.startsWith(QByteArray(ExifHeader, 6));
+        fState->ExifData = hasHeader ? metadata.Exif : QByteArray(ExifHeader, 6) + metadata.Exif;
+    }
+    if (!metadata.Xmp.isEmpty())
+        fState->XmpData = QByteArray(XmpHeader, sizeof(XmpHeader)) + metadata.Xmp;
     if (!StartEncoder(fState.get()))
         Fail();
     fState->Metadata = nullptr;

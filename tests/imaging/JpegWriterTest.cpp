@@ -81,6 +81,32 @@ TEST(JpegWriterTest, MetadataMarkersRoundTrip)
         EXPECT_EQ(bare.get_typeof(field), 0u) << field;
 }
 
+TEST(JpegWriterTest, CopiedMarkersFollowTheKnownOnesByNumber)
+{
+    TJpegMetadata meta;
+    meta.Exif = ExifWithOrientation(1);
+    const TJpegMarker first{MarkerCOM, QByteArray("first")};
+    const TJpegMarker ducky{MarkerAPP0 + 12, QByteArray("Ducky")};
+    const TJpegMarker extension{MarkerAPP0 + 1, QByteArray("http://ns.adobe.com/xmp/extension/\0", 35)};
+    const TJpegMarker second{MarkerCOM, QByteArray("second")};
+    // Only comments and application markers are copied; the encoder writes
+    // the tables itself.
+    const TJpegMarker table{0xC4, QByteArray("not a table")};
+    meta.Markers = {first, ducky, extension, table, second};
+
+    QList<TJpegMarker> written;
+    for (const TJpegMarker &segment :
+         JpegSegments(EncodeJpeg(TPixelBuffer(Photo(16, 16)).Pixels(), TJpegSettings{}, meta))) {
+        EXPECT_NE(segment, table);
+        if (segment.Code == MarkerCOM || (segment.Code >= MarkerAPP0 && segment.Code <= MarkerAPP0 + 15))
+            written.append(segment);
+    }
+    ASSERT_EQ(written.size(), 6);
+    EXPECT_TRUE(written[0].Data.startsWith("JFIF"));
+    EXPECT_TRUE(written[1].Data.startsWith("Exif"));
+    EXPECT_EQ(written.mid(2), (QList<TJpegMarker>{extension, ducky, first, second}));
+}
+
 // Whichever way an encoder ends, it leaves no memory behind: set up with a
 // size the library refuses, or dropped before Finish (its source failed
 // half-way) after its headers alone outgrew the first output buffer.
