@@ -301,8 +301,7 @@ public:
         // A document without a closing brace keeps its last paragraph.
         if (!fParagraph.Runs.isEmpty())
             EndParagraph();
-        if (!fDefaultSet)
-            fDocument.DefaultFont = ResolveFont(Top().Char);
+        NoteDefaultFont(ResolveFont(Top().Char));
         return std::move(fDocument);
     }
 
@@ -687,10 +686,7 @@ private:
                 c = RichLineBreak;
             else if (c.unicode() < 0x20 && c != u'\t')
                 return;
-            if (!fDefaultSet) {
-                fDocument.DefaultFont = ResolveFont(state.Char);
-                fDefaultSet = true;
-            }
+            NoteDefaultFont(ResolveFont(state.Char));
             fParagraph.Append(QString(c), ResolveFont(state.Char));
             break;
         case Dest::FontTable: {
@@ -735,13 +731,22 @@ private:
         return font;
     }
 
+    // The document's default font is that of its first character (or of its
+    // first, empty, paragraph) without the styles: a description that opens
+    // with a bold heading is not bold throughout.
+    void NoteDefaultFont(const TRichFont &font)
+    {
+        if (fDefaultSet)
+            return;
+        fDocument.DefaultFont = font;
+        fDocument.DefaultFont.Style = TFontStyles{};
+        fDefaultSet = true;
+    }
+
     void EndParagraph()
     {
         const GroupState &state = Top();
-        if (!fDefaultSet) {
-            fDocument.DefaultFont = ResolveFont(state.Char);
-            fDefaultSet = true;
-        }
+        NoteDefaultFont(ResolveFont(state.Char));
         fParagraph.Alignment = state.Para.Alignment;
         fParagraph.Bullet = state.Para.Bullet || fParagraphListText;
         fDocument.Paragraphs.append(std::move(fParagraph));

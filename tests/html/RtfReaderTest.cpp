@@ -91,6 +91,16 @@ TEST(RtfReader, CharacterFormattingFollowsGroups)
     EXPECT_EQ(runs[4].Font.Style, (TFontStyles{false, false, true, false}));
     EXPECT_EQ(runs[5].Font.Style, (TFontStyles{false, false, false, true}));
     EXPECT_EQ(runs[6], (TRichRun{QStringLiteral("g"), Font("Arial", 12)}));
+
+    // The default font is the first character's face, size and colour; its
+    // styles belong to that character alone.
+    const TRichText heading = ReadRtf(QStringLiteral(
+        "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}\\f0\\fs20\\cf1\\b\\i\\ul\\strike "
+        "Title\\plain\\par}"));
+    TRichFont expected = Font("Arial", 10);
+    expected.Color = 0x030201;
+    EXPECT_EQ(heading.DefaultFont, expected);
+    EXPECT_EQ(heading.Paragraphs[0].Runs[0].Font.Style, (TFontStyles{true, true, true, true}));
 }
 
 TEST(RtfReader, ParagraphProperties)
