@@ -61,8 +61,8 @@ struct TRichParagraph
 
 struct TRichText
 {
-    // What the document starts with: the font of its first character, or
-    // of its first (empty) paragraph.
+    // What the document starts with: the face, size and colour of its first
+    // character, or of its first (empty) paragraph, without styles.
     TRichFont DefaultFont;
     QList<TRichParagraph> Paragraphs;
 

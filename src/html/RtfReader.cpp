@@ -20,6 +20,10 @@ constexpr double kMaxFontSize = 16383 / 2.0;
 
 enum class Dest {
     Text,
+    // The bullet or number drawn before a list paragraph (\listtext,
+    // \pntext): read like text, dropped when its group closes unless the
+    // group turns out to hold the item itself (ListTextHoldsItem).
+    ListText,
     FontTable,
     ColorTable,
     // Text that is not the document's: ignored, only the group structure
@@ -298,11 +302,13 @@ public:
                     Text(QChar(c));
             }
         }
-        // A document without a closing brace keeps its last paragraph.
+        // A document without a closing brace keeps its last paragraph, but
+        // not a list marker left open at its end.
+        if (fListTextDepth != 0)
+            DropListText();
         if (!fParagraph.Runs.isEmpty())
             EndParagraph();
-        if (!fDefaultSet)
-            fDocument.DefaultFont = ResolveFont(Top().Char);
+        NoteDefaultFont(ResolveFont(Top().Char));
         return std::move(fDocument);
     }
 
@@ -330,6 +336,8 @@ private:
         }
         if (Top().Destination == Dest::ColorTable)
             EndColor(false);
+        if (fListTextDepth != 0 && fStack.size() == fListTextDepth)
+            DropListText();
         if (fStack.size() <= 2) {
             // The document's own group has closed; anything after it is not
             // part of the document.
@@ -443,8 +451,7 @@ private:
         case u'\r':
         case u'\n':
             // A backslash before a line end is an old way of writing \par.
-            if (Top().Destination == Dest::Text)
-                EndParagraph();
+            ParagraphBreak();
             break;
         default: // \- (optional hyphen), \| \: and unknown symbols
             break;
@@ -563,11 +570,16 @@ private:
             break;
         case Kw::Par:
         case Kw::Row:
-            if (state.Destination == Dest::Text)
-                EndParagraph();
+            ParagraphBreak();
             break;
         case Kw::Pard:
             state.Para = ParaState{};
+            // A list marker makes the paragraph it stands before a list
+            // item; a paragraph that starts afresh after it is none unless
+            // it says so itself (\ls, \pn). The \pard a writer puts inside
+            // the marker's own group only resets that group.
+            if (state.Destination == Dest::Text)
+                fParagraphListText = false;
             break;
         case Kw::AlignLeft:
             state.Para.Alignment = paLeft;
@@ -628,11 +640,16 @@ private:
             fColor.reset();
             break;
         case Kw::ListTextDest:
-            // The bullet or number drawn before a list paragraph: not text,
-            // but it makes the paragraph a list item.
-            if (state.Destination == Dest::Text)
+            // The bullet or number drawn before a list paragraph: not the
+            // item's text, but it makes the paragraph a list item.
+            if (state.Destination == Dest::Text && fExtraDepth == 0) {
                 fParagraphListText = true;
-            state.Destination = Dest::Skip;
+                state.Destination = Dest::ListText;
+                fListTextDepth = fStack.size();
+                fBeforeListText = fParagraph;
+            } else {
+                state.Destination = Dest::Skip;
+            }
             break;
         case Kw::PnDest:
             // Paragraph numbering is a property of the enclosing paragraph.
@@ -681,18 +698,20 @@ private:
         GroupState &state = Top();
         switch (state.Destination) {
         case Dest::Text:
+        case Dest::ListText: {
             if (state.Char.Hidden)
                 return;
             if (c.unicode() == 0x0B)
                 c = RichLineBreak;
             else if (c.unicode() < 0x20 && c != u'\t')
                 return;
-            if (!fDefaultSet) {
-                fDocument.DefaultFont = ResolveFont(state.Char);
-                fDefaultSet = true;
-            }
-            fParagraph.Append(QString(c), ResolveFont(state.Char));
+            const TRichFont font = ResolveFont(state.Char);
+            // A marker in the Symbol font says nothing about the text's font.
+            if (state.Destination == Dest::Text)
+                NoteDefaultFont(font);
+            fParagraph.Append(QString(c), font);
             break;
+        }
         case Dest::FontTable: {
             if (!fFonts.contains(fFontEntry))
                 return;
@@ -735,13 +754,52 @@ private:
         return font;
     }
 
+    // The document's default font is that of its first character (or of its
+    // first, empty, paragraph) without the styles: a description that opens
+    // with a bold heading is not bold throughout.
+    void NoteDefaultFont(const TRichFont &font)
+    {
+        if (fDefaultSet)
+            return;
+        fDocument.DefaultFont = font;
+        fDocument.DefaultFont.Style = TFontStyles{};
+        fDefaultSet = true;
+    }
+
+    void ParagraphBreak()
+    {
+        if (Top().Destination == Dest::ListText)
+            ListTextHoldsItem();
+        if (Top().Destination == Dest::Text)
+            EndParagraph();
+    }
+
+    // The marker's group closes: its text was the marker, not the item.
+    void DropListText()
+    {
+        fParagraph = std::move(fBeforeListText);
+        fBeforeListText = TRichParagraph{};
+        fListTextDepth = 0;
+    }
+
+    // A marker never spans a paragraph break. A list-text group that holds
+    // one was left open by its writer (AbiWord does so when it cannot
+    // resolve the list) and holds the item itself: what it read so far and
+    // whatever follows in it is the document's text.
+    void ListTextHoldsItem()
+    {
+        for (std::size_t i = fListTextDepth - 1; i < fStack.size(); ++i) {
+            if (fStack[i].Destination == Dest::ListText)
+                fStack[i].Destination = Dest::Text;
+        }
+        fBeforeListText = TRichParagraph{};
+        fListTextDepth = 0;
+    }
+
     void EndParagraph()
     {
         const GroupState &state = Top();
-        if (!fDefaultSet) {
-            fDocument.DefaultFont = ResolveFont(state.Char);
-            fDefaultSet = true;
-        }
+        NoteDefaultFont(fParagraph.Runs.isEmpty() ? ResolveFont(state.Char) : fParagraph.Runs.first().Font);
         fParagraph.Alignment = state.Para.Alignment;
         fParagraph.Bullet = state.Para.Bullet || fParagraphListText;
         fDocument.Paragraphs.append(std::move(fParagraph));
@@ -770,6 +828,10 @@ private:
     bool fDefaultSet = false;
     TRichParagraph fParagraph;
     bool fParagraphListText = false;
+    // The stack size of the list-text group being read (0: none), and the
+    // paragraph as it was before the marker's text was added to it.
+    std::size_t fListTextDepth = 0;
+    TRichParagraph fBeforeListText;
 };
 
 } // namespace

@@ -12,7 +12,6 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include <jerror.h>
@@ -42,48 +41,114 @@ void ErrorExit(j_common_ptr cinfo)
 void SilentMessage(j_common_ptr) {}
 
 // Everything the encoder touches lives here, so nothing on the stack of a
-// function that calls setjmp changes between setjmp and a longjmp.
+// function that calls setjmp changes between setjmp and a longjmp. The job
+// owns the library's state and the bytes written so far: whichever way it
+// ends (finished, failed in the library, or dropped half-way, as when its
+// constructor throws) they go with it.
 struct TEncodeJob
 {
     jpeg_compress_struct Info;
     TErrorManager Error;
+    jpeg_destination_mgr Destination;
     bool Created = false;
     bool Failed = false;
     int Width = 0;
     int Height = 0;
     TJpegSettings Settings;
     const TJpegMetadata *Metadata = nullptr;
-    unsigned char *Output = nullptr;
-    unsigned long OutputSize = 0;
+    // Exif and XMP as their markers hold them, made before the library runs.
+    QByteArray ExifData;
+    QByteArray XmpData;
+    // The file as far as it is written; the encoder fills it from the front.
+    QByteArray Output;
+    qsizetype OutputSize = 0;
     // Rows handed to the current WriteRows call.
     const std::uint8_t *Rows = nullptr;
     int RowCount = 0;
     std::size_t Stride = 0;
+
+    TEncodeJob() = default;
+    TEncodeJob(const TEncodeJob &) = delete;
+    TEncodeJob &operator=(const TEncodeJob &) = delete;
+    ~TEncodeJob()
+    {
+        if (Created)
+            jpeg_destroy_compress(&Info);
+    }
 };
 
+constexpr qsizetype FirstOutputSize = 64 * 1024;
+
+// Makes room for size bytes; false when memory runs out. Never throws: it
+// runs inside the library, which can only be left through ErrorExit.
+bool GrowOutput(TEncodeJob *job, qsizetype size) noexcept
+{
+    try {
+        job->Output.resize(size);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void InitDestination(j_compress_ptr cinfo)
+{
+    auto *job = static_cast<TEncodeJob *>(cinfo->client_data);
+    if (!GrowOutput(job, FirstOutputSize))
+        ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 10);
+    job->Destination.next_output_byte = reinterpret_cast<JOCTET *>(job->Output.data());
+    job->Destination.free_in_buffer = std::size_t(job->Output.size());
+}
+
+// Called when the buffer is full: doubles it.
+boolean EmptyOutputBuffer(j_compress_ptr cinfo)
+{
+    auto *job = static_cast<TEncodeJob *>(cinfo->client_data);
+    const qsizetype used = job->Output.size();
+    if (!GrowOutput(job, used * 2))
+        ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 10);
+    job->Destination.next_output_byte = reinterpret_cast<JOCTET *>(job->Output.data()) + used;
+    job->Destination.free_in_buffer = std::size_t(job->Output.size() - used);
+    return TRUE;
+}
+
+void TermDestination(j_compress_ptr cinfo)
+{
+    auto *job = static_cast<TEncodeJob *>(cinfo->client_data);
+    job->OutputSize = job->Output.size() - qsizetype(job->Destination.free_in_buffer);
+}
+
+void WriteMarker(j_compress_ptr cinfo, int code, const QByteArray &data)
+{
+    if (std::size_t(data.size()) <= MaxMarkerData)
+        jpeg_write_marker(cinfo, code, reinterpret_cast<const JOCTET *>(data.constData()), unsigned(data.size()));
+}
+
+// The application markers go by number, as cameras and editors write them,
+// each number's known block first; the comments follow.
 void WriteMarkers(TEncodeJob *job)
 {
     j_compress_ptr cinfo = &job->Info;
     const TJpegMetadata &meta = *job->Metadata;
-    if (!meta.Exif.isEmpty()) {
-        const bool hasHeader = meta.Exif.startsWith(QByteArray(ExifHeader, 6));
-        QByteArray exif = hasHeader ? meta.Exif : QByteArray(ExifHeader, 6) + meta.Exif;
-        if (std::size_t(exif.size()) <= MaxMarkerData)
-            jpeg_write_marker(cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(exif.constData()),
-                              unsigned(exif.size()));
+    auto writeCopied = [&](int code) {
+        for (const TJpegMarker &marker : meta.Markers) {
+            if (marker.Code == code)
+                WriteMarker(cinfo, code, marker.Data);
+        }
+    };
+    for (int code = JPEG_APP0; code <= JPEG_APP0 + 15; ++code) {
+        if (code == JPEG_APP0 + 1 && !job->ExifData.isEmpty())
+            WriteMarker(cinfo, code, job->ExifData);
+        if (code == JPEG_APP0 + 1 && !job->XmpData.isEmpty())
+            WriteMarker(cinfo, code, job->XmpData);
+        if (code == JPEG_APP0 + 2 && !meta.Icc.isEmpty())
+            jpeg_write_icc_profile(cinfo, reinterpret_cast<const JOCTET *>(meta.Icc.constData()),
+                                   unsigned(meta.Icc.size()));
+        if (code == JPEG_APP0 + 13 && !meta.Iptc.isEmpty())
+            WriteMarker(cinfo, code, meta.Iptc);
+        writeCopied(code);
     }
-    if (!meta.Xmp.isEmpty()) {
-        QByteArray xmp = QByteArray(XmpHeader, sizeof(XmpHeader)) + meta.Xmp;
-        if (std::size_t(xmp.size()) <= MaxMarkerData)
-            jpeg_write_marker(cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(xmp.constData()),
-                              unsigned(xmp.size()));
-    }
-    if (!meta.Iptc.isEmpty() && std::size_t(meta.Iptc.size()) <= MaxMarkerData)
-        jpeg_write_marker(cinfo, JPEG_APP0 + 13, reinterpret_cast<const JOCTET *>(meta.Iptc.constData()),
-                          unsigned(meta.Iptc.size()));
-    if (!meta.Icc.isEmpty())
-        jpeg_write_icc_profile(cinfo, reinterpret_cast<const JOCTET *>(meta.Icc.constData()),
-                               unsigned(meta.Icc.size()));
+    writeCopied(JPEG_COM);
 }
 
 // Each step sets its own landing point: libjpeg leaves through ErrorExit,
@@ -95,14 +160,19 @@ bool StartEncoder(TEncodeJob *job)
     job->Error.Public.error_exit = ErrorExit;
     job->Error.Public.output_message = SilentMessage;
     if (setjmp(job->Error.Jump)) {
-        jpeg_destroy_compress(cinfo);
+        if (job->Created)
+            jpeg_destroy_compress(cinfo);
         job->Created = false;
         job->Failed = true;
         return false;
     }
     jpeg_create_compress(cinfo);
     job->Created = true;
-    jpeg_mem_dest(cinfo, &job->Output, &job->OutputSize);
+    cinfo->client_data = job;
+    job->Destination.init_destination = InitDestination;
+    job->Destination.empty_output_buffer = EmptyOutputBuffer;
+    job->Destination.term_destination = TermDestination;
+    cinfo->dest = &job->Destination;
 
     const TJpegSettings &s = job->Settings;
     cinfo->image_width = JDIMENSION(job->Width);
@@ -174,17 +244,18 @@ TJpegEncoder::TJpegEncoder(int width, int height, const TJpegSettings &settings,
     fState->Settings.Quality = std::clamp(settings.Quality, 1, 100);
     fState->Settings.Smoothing = std::clamp(settings.Smoothing, 0, 100);
     fState->Metadata = &metadata;
+    if (!metadata.Exif.isEmpty()) {
+        const bool hasHeader = metadata.Exif.startsWith(QByteArray(ExifHeader, 6));
+        fState->ExifData = hasHeader ? metadata.Exif : QByteArray(ExifHeader, 6) + metadata.Exif;
+    }
+    if (!metadata.Xmp.isEmpty())
+        fState->XmpData = QByteArray(XmpHeader, sizeof(XmpHeader)) + metadata.Xmp;
     if (!StartEncoder(fState.get()))
         Fail();
     fState->Metadata = nullptr;
 }
 
-TJpegEncoder::~TJpegEncoder()
-{
-    if (fState->Created)
-        jpeg_destroy_compress(&fState->Info);
-    std::free(fState->Output);
-}
+TJpegEncoder::~TJpegEncoder() = default;
 
 void TJpegEncoder::Fail()
 {
@@ -210,7 +281,9 @@ QByteArray TJpegEncoder::Finish()
         throw EError(QStringLiteral("JPEG encoding failed: the picture ended early"));
     if (!FinishEncoder(fState.get()))
         Fail();
-    return QByteArray(reinterpret_cast<const char *>(fState->Output), qsizetype(fState->OutputSize));
+    QByteArray data = std::move(fState->Output);
+    data.truncate(fState->OutputSize);
+    return data;
 }
 
 QByteArray EncodeJpeg(const TRgbPixels &pixels, const TJpegSettings &settings, const TJpegMetadata &metadata)

@@ -1,23 +1,39 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
+// A marker segment copied as it is: a comment (code 0xFE) or an application
+// marker (0xE0 + n for APPn), with the bytes that follow its length field.
+struct TJpegMarker
+{
+    int Code = 0;
+    QByteArray Data;
+
+    friend bool operator==(const TJpegMarker &, const TJpegMarker &) = default;
+};
+
 // Metadata blocks written back into a JPEG, each as its loader gave it:
 // Exif with or without its "Exif\0\0" header, the bare XMP packet, the
-// Photoshop APP13 block holding IPTC, and an ICC profile of any size.
+// Photoshop APP13 block holding IPTC, and an ICC profile of any size; then
+// comments and other application markers, in the order of the source.
 struct TJpegMetadata
 {
     QByteArray Exif;
     QByteArray Xmp;
     QByteArray Iptc;
     QByteArray Icc;
+    QList<TJpegMarker> Markers;
 
-    bool IsEmpty() const { return Exif.isEmpty() && Xmp.isEmpty() && Iptc.isEmpty() && Icc.isEmpty(); }
+    bool IsEmpty() const
+    {
+        return Exif.isEmpty() && Xmp.isEmpty() && Iptc.isEmpty() && Icc.isEmpty() && Markers.isEmpty();
+    }
     void Clear() { *this = TJpegMetadata(); }
 };
 
@@ -39,8 +55,12 @@ struct TRgbPixels
 };
 
 // Encodes a picture handed over in strips of rows, top to bottom, as a
-// YCbCr JPEG (4:2:0, or 4:4:4 from quality 90 up) with the metadata markers.
-// Every step throws EError with the encoder's message when it fails.
+// YCbCr JPEG (4:2:0, or 4:4:4 from quality 90 up) with the metadata markers:
+// the encoder's JFIF header, then the application markers by number (the
+// known blocks before the copied ones of the same number), then the
+// comments. Copied markers other than comments and APPn are left out.
+// Every step throws EError with the encoder's message when it fails; the
+// encoder holds no memory once it is gone, whatever step failed.
 class TJpegEncoder
 {
 public:

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <vector>
 
 extern "C" {
@@ -28,7 +29,7 @@ std::int64_t MovieFramePosition(std::int64_t duration, TSecondSettings settings,
         position = duration / 2;
         break;
     case ssLast:
-        position = duration - MovieUnitsPerSecond;
+        position = duration - MovieLastFrameOffset;
         break;
     case ssCustom: {
         // Seconds beyond what 64 bits can count in 100-ns units mean "the end".
@@ -71,6 +72,25 @@ struct TSwsFreer
 using TFormat = std::unique_ptr<AVFormatContext, TFormatCloser>;
 using TCodec = std::unique_ptr<AVCodecContext, TCodecFreer>;
 using TFrame = std::unique_ptr<AVFrame, TFrameFreer>;
+using TPacket = std::unique_ptr<AVPacket, TPacketFreer>;
+
+// FFmpeg answers a failed allocation with a null object: each is owned the
+// moment it exists, and a null one ends the read as any allocation failure.
+TFrame NewFrame()
+{
+    TFrame frame(av_frame_alloc());
+    if (!frame)
+        throw std::bad_alloc();
+    return frame;
+}
+
+TPacket NewPacket()
+{
+    TPacket packet(av_packet_alloc());
+    if (!packet)
+        throw std::bad_alloc();
+    return packet;
+}
 
 // A picture larger than this is refused before any decoding.
 constexpr std::int64_t MaxFramePixels = std::int64_t(16384) * 16384;
@@ -183,9 +203,9 @@ vips::VImage ReadFrameAt(const QString &fileName, TOpenMovie &movie, std::int64_
     if (position > 0 && av_seek_frame(fmt, movie.Stream, target, AVSEEK_FLAG_BACKWARD) >= 0)
         avcodec_flush_buffers(codec.get());
 
-    TFrame best(av_frame_alloc());
-    TFrame frame(av_frame_alloc());
-    std::unique_ptr<AVPacket, TPacketFreer> packet(av_packet_alloc());
+    const TFrame best = NewFrame();
+    const TFrame frame = NewFrame();
+    const TPacket packet = NewPacket();
     bool haveBest = false;
     bool done = false;
 

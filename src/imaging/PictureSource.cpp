@@ -42,6 +42,70 @@ bool StartsLikeJpeg(const QString &fileName)
     return file.read(3) == QByteArray("\xFF\xD8\xFF", 3);
 }
 
+constexpr int MarkerAPP0 = 0xE0;
+constexpr int MarkerCOM = 0xFE;
+
+// Whether a comment or application marker of the source goes into the
+// written file as it is. Left out are the blocks the loader carries on its
+// own (Exif, the main XMP packet, the ICC profile, Photoshop's IPTC block)
+// and those that describe the source's own encoding or bytes, which a new
+// encoding makes false: the JFIF header and its thumbnail (the encoder
+// writes its own header), Adobe's colour transform (the new data is YCbCr,
+// which the JFIF header already says; an Adobe "RGB" copied beside it
+// would make readers show wrong colours), the multi-picture index (offsets
+// into the source file) and JPEG XT / JUMBF boxes (bound to the source's
+// codestream).
+bool IsCopiedMarker(int code, const QByteArray &data)
+{
+    auto is = [&](int app, const char *signature, qsizetype length) {
+        return code == MarkerAPP0 + app && data.startsWith(QByteArray(signature, length));
+    };
+    return !(is(0, "JFIF\0", 5) || is(0, "JFXX\0", 5) || is(1, "Exif\0", 5) ||
+             is(1, "http://ns.adobe.com/xap/1.0/\0", 29) || is(2, "ICC_PROFILE\0", 12) || is(2, "MPF\0", 4) ||
+             is(11, "JP", 2) || is(13, "Photoshop 3.0\0", 14) || is(14, "Adobe", 5));
+}
+
+// The comments and application markers of a JPEG file that travel on with
+// its pixels, in file order. Reading stops at the first scan or at damage.
+QList<TJpegMarker> ReadCopiedMarkers(const QString &fileName)
+{
+    QList<TJpegMarker> markers;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.read(2) != QByteArray("\xFF\xD8", 2))
+        return markers;
+    for (;;) {
+        char byte = 0;
+        if (!file.getChar(&byte) || quint8(byte) != 0xFF)
+            break;
+        // Any number of fill bytes may stand before the marker code.
+        while (quint8(byte) == 0xFF) {
+            if (!file.getChar(&byte))
+                return markers;
+        }
+        const int code = quint8(byte);
+        if (code == 0xDA || code == 0xD9) // start of scan, end of image
+            break;
+        if (code == 0x01 || (code >= 0xD0 && code <= 0xD7)) // no length field
+            continue;
+        const QByteArray length = file.read(2);
+        if (length.size() != 2)
+            break;
+        const qsizetype size = ((quint8(length[0]) << 8) | quint8(length[1])) - 2;
+        if (size < 0)
+            break;
+        if (code == MarkerCOM || (code >= MarkerAPP0 && code <= MarkerAPP0 + 15)) {
+            QByteArray data = file.read(size);
+            if (data.size() != size)
+                break;
+            if (IsCopiedMarker(code, data))
+                markers.append(TJpegMarker{code, std::move(data)});
+        } else if (file.skip(size) != size) {
+            break;
+        }
+    }
+    return markers;
+}
+
 } // namespace
 
 TPictureSource::TPictureSource(const QString &fileName, bool autoOrient)
@@ -66,6 +130,8 @@ TPictureSource::TPictureSource(const QString &fileName, bool autoOrient)
         fMetadata.Xmp = BlobOf(fHeader, VIPS_META_XMP_NAME);
         fMetadata.Iptc = BlobOf(fHeader, VIPS_META_IPTC_NAME);
         fMetadata.Icc = BlobOf(fHeader, VIPS_META_ICC_NAME);
+        if (fIsJpeg)
+            fMetadata.Markers = ReadCopiedMarkers(fileName);
     }
     if (std::int64_t(fWidth) * fHeight > MaxPicturePixels)
         Fail(fileName, QStringLiteral("the picture is too large (%1 x %2 pixels)").arg(fWidth).arg(fHeight));

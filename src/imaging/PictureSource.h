@@ -35,7 +35,9 @@ public:
     int Height() const { return fHeight; }
     // The Exif orientation (1..8) still to be applied to the loaded pixels.
     int Orientation() const { return fOrientation; }
-    // Metadata that travels with the picture into the written JPEG.
+    // Metadata that travels with the picture into the written JPEG. A JPEG
+    // source also gives its comments and those application markers that
+    // still hold for the pixels once they are encoded anew.
     const TJpegMetadata &Metadata() const { return fMetadata; }
 
     // The pixels, decoded lazily and top to bottom, at the largest

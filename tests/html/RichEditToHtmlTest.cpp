@@ -52,6 +52,21 @@ TEST(RichEditToHtml, LongDescriptionHtmlFlattensLines)
     EXPECT_EQ(LongDescriptionHtml(QString()), QString());
 }
 
+// The slideshow's descriptions go through the same conversion: a bold
+// heading stays the only bold text.
+TEST(RichEditToHtml, GetLongDescriptionHtmlKeepsALeadingStyleToItsRun)
+{
+    TProject project;
+    project.FilesList.emplace_back(QStringLiteral("a.jpg"));
+    project.FilesList[0].RTFDescription =
+        QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20\\b Title\\b0\\par Text\\par}");
+    EXPECT_EQ(
+        project.GetLongDescriptionHtml(0),
+        QStringLiteral("<FONT COLOR=\"#000000\" SIZE=\"2\" FACE=\"Arial\"><br><BR><FONT COLOR=\"#000000\" SIZE=\"2\" "
+                       "FACE=\"Arial\"><B>Title<br><BR></B></FONT><FONT COLOR=\"#000000\" SIZE=\"2\" "
+                       "FACE=\"Arial\">Text<br></FONT><br><br></FONT>"));
+}
+
 TEST(RichEditToHtml, EntityTable)
 {
     const struct

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -91,6 +92,16 @@ TEST(RtfReader, CharacterFormattingFollowsGroups)
     EXPECT_EQ(runs[4].Font.Style, (TFontStyles{false, false, true, false}));
     EXPECT_EQ(runs[5].Font.Style, (TFontStyles{false, false, false, true}));
     EXPECT_EQ(runs[6], (TRichRun{QStringLiteral("g"), Font("Arial", 12)}));
+
+    // The default font is the first character's face, size and colour; its
+    // styles belong to that character alone.
+    const TRichText heading = ReadRtf(QStringLiteral(
+        "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}\\f0\\fs20\\cf1\\b\\i\\ul\\strike "
+        "Title\\plain\\par}"));
+    TRichFont expected = Font("Arial", 10);
+    expected.Color = 0x030201;
+    EXPECT_EQ(heading.DefaultFont, expected);
+    EXPECT_EQ(heading.Paragraphs[0].Runs[0].Font.Style, (TFontStyles{true, true, true, true}));
 }
 
 TEST(RtfReader, ParagraphProperties)
@@ -111,6 +122,39 @@ TEST(RtfReader, ParagraphProperties)
         EXPECT_EQ(doc.Paragraphs[qsizetype(i)].Bullet, expected[i].bullet);
     }
     EXPECT_EQ(doc.PlainText(), QStringLiteral("a\nb\nc\nd\ne\nf\ng\nh\ni"));
+}
+
+// A list marker (\listtext, \pntext) makes the paragraph it stands before
+// a list item; its own text is never the item's, and a \pard after it
+// starts a paragraph that is no item unless it says so.
+TEST(RtfReader, ListTextMarksOnlyItsItem)
+{
+    const struct
+    {
+        const char *rtf;
+        const char *text;
+        std::vector<bool> bullets;
+    } cases[] = {
+        // Word: the marker group, then the item's own \pard and \ls.
+        {"{\\rtf1 One\\par{\\listtext\\pard\\plain\\'b7\\tab}\\pard\\ls1 X\\par\\pard Two\\par}",
+         "One\nX\nTwo",
+         {false, true, false}},
+        // AbiWord left the marker group open around the item.
+        {"{\\rtf1 One\\par{\\listtext\\pard X\\par}\\pard Two\\par}", "One\nX\nTwo", {false, true, false}},
+        // A marker without an item of its own: the next paragraph is none.
+        {"{\\rtf1 One\\par{\\listtext\\pard\\bullet\\tab}\\pard Two\\par}", "One\nTwo", {false, false}},
+        // A marker left open at the end of the document is still a marker.
+        {"{\\rtf1 One\\par{\\listtext\\bullet\\tab", "One", {false}},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.rtf);
+        const TRichText doc = ReadRtf(QString::fromLatin1(test.rtf));
+        EXPECT_EQ(doc.PlainText().toStdString(), test.text);
+        std::vector<bool> bullets;
+        for (const TRichParagraph &paragraph : doc.Paragraphs)
+            bullets.push_back(paragraph.Bullet);
+        EXPECT_EQ(bullets, test.bullets);
+    }
 }
 
 TEST(RtfReader, PlainTextIsOneParagraphPerLine)

@@ -130,6 +130,44 @@ inline bool Near(const TRgb &a, const TRgb &b, double tolerance = 40)
     return true;
 }
 
+inline QByteArray FileBytes(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline constexpr int MarkerAPP0 = 0xE0;
+inline constexpr int MarkerCOM = 0xFE;
+
+// The marker segments of a JPEG file up to its first scan, in file order.
+inline QList<TJpegMarker> JpegSegments(const QByteArray &jpeg)
+{
+    QList<TJpegMarker> segments;
+    qsizetype pos = 2;
+    while (pos + 4 <= jpeg.size() && quint8(jpeg[pos]) == 0xFF && quint8(jpeg[pos + 1]) != 0xDA) {
+        const qsizetype length = (quint8(jpeg[pos + 2]) << 8) | quint8(jpeg[pos + 3]);
+        segments.append(TJpegMarker{quint8(jpeg[pos + 1]), jpeg.mid(pos + 4, length - 2)});
+        pos += 2 + length;
+    }
+    return segments;
+}
+
+// The JPEG file with segments put in after its first segment.
+inline QByteArray WithJpegSegments(const QByteArray &jpeg, const QList<TJpegMarker> &segments)
+{
+    const qsizetype first = 4 + ((quint8(jpeg[4]) << 8) | quint8(jpeg[5]));
+    QByteArray inserted;
+    for (const TJpegMarker &segment : segments) {
+        const qsizetype length = segment.Data.size() + 2;
+        inserted += char(0xFF);
+        inserted += char(segment.Code);
+        inserted += char(length >> 8);
+        inserted += char(length & 0xFF);
+        inserted += segment.Data;
+    }
+    return jpeg.left(first) + inserted + jpeg.mid(first);
+}
+
 inline std::shared_ptr<TProject> DefaultSettings()
 {
     auto project = std::make_shared<TProject>();

@@ -5,6 +5,8 @@
 
 #include <QRandomGenerator>
 
+#include <malloc.h>
+
 #include <gtest/gtest.h>
 
 using namespace ImagingTest;
@@ -60,7 +62,8 @@ TEST(JpegWriterTest, MetadataMarkersRoundTrip)
     TJpegMetadata meta;
     meta.Exif = ExifWithOrientation(3);
     meta.Xmp = QByteArray("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF/></x:xmpmeta>");
-    meta.Iptc = QByteArray("Photoshop 3.0\0008BIM\x04\x04\0\0\0\0\0\x07\x1c\x02\x05\0\x02Hi\0", 36);
+    static const char iptc[] = "Photoshop 3.0\0008BIM\x04\x04\0\0\0\0\0\x07\x1c\x02\x05\0\x02Hi\0";
+    meta.Iptc = QByteArray(iptc, sizeof iptc - 1);
     // Larger than one marker: the profile goes out in chunks.
     meta.Icc.resize(100000);
     for (qsizetype i = 0; i < meta.Icc.size(); ++i)
@@ -76,6 +79,51 @@ TEST(JpegWriterTest, MetadataMarkersRoundTrip)
     const vips::VImage bare = Decode(EncodeJpeg(px.Pixels(), TJpegSettings{}, TJpegMetadata{}));
     for (const char *field : {VIPS_META_EXIF_NAME, VIPS_META_XMP_NAME, VIPS_META_IPTC_NAME, VIPS_META_ICC_NAME})
         EXPECT_EQ(bare.get_typeof(field), 0u) << field;
+}
+
+TEST(JpegWriterTest, CopiedMarkersFollowTheKnownOnesByNumber)
+{
+    TJpegMetadata meta;
+    meta.Exif = ExifWithOrientation(1);
+    const TJpegMarker first{MarkerCOM, QByteArray("first")};
+    const TJpegMarker ducky{MarkerAPP0 + 12, QByteArray("Ducky")};
+    const TJpegMarker extension{MarkerAPP0 + 1, QByteArray("http://ns.adobe.com/xmp/extension/\0", 35)};
+    const TJpegMarker second{MarkerCOM, QByteArray("second")};
+    // Only comments and application markers are copied; the encoder writes
+    // the tables itself.
+    const TJpegMarker table{0xC4, QByteArray("not a table")};
+    meta.Markers = {first, ducky, extension, table, second};
+
+    QList<TJpegMarker> written;
+    for (const TJpegMarker &segment :
+         JpegSegments(EncodeJpeg(TPixelBuffer(Photo(16, 16)).Pixels(), TJpegSettings{}, meta))) {
+        EXPECT_NE(segment, table);
+        if (segment.Code == MarkerCOM || (segment.Code >= MarkerAPP0 && segment.Code <= MarkerAPP0 + 15))
+            written.append(segment);
+    }
+    ASSERT_EQ(written.size(), 6);
+    EXPECT_TRUE(written[0].Data.startsWith("JFIF"));
+    EXPECT_TRUE(written[1].Data.startsWith("Exif"));
+    EXPECT_EQ(written.mid(2), (QList<TJpegMarker>{extension, ducky, first, second}));
+}
+
+// Whichever way an encoder ends, it leaves no memory behind: set up with a
+// size the library refuses, or dropped before Finish (its source failed
+// half-way) after its headers alone outgrew the first output buffer.
+TEST(JpegWriterTest, EncodersLeaveNoMemoryBehind)
+{
+    const auto inUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return std::int64_t(info.uordblks + info.hblkhd);
+    };
+    TJpegMetadata large;
+    large.Icc = QByteArray(200000, 'p');
+    const std::int64_t before = inUse();
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_THROW(TJpegEncoder(70000, 16, TJpegSettings{}, TJpegMetadata{}), EError);
+        TJpegEncoder dropped(16, 16, TJpegSettings{}, large);
+    }
+    EXPECT_LT(inUse() - before, 1024 * 1024);
 }
 
 TEST(JpegWriterTest, OrientationCanBeReset)

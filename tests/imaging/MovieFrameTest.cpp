@@ -6,9 +6,40 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <atomic>
+#include <new>
+
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 using namespace ImagingTest;
+
+struct AVFrame;
+
+namespace {
+
+// While set, the frames the movie reader allocates itself come back null,
+// as when memory runs out; the libraries' own allocations go on as usual.
+std::atomic<bool> gRefuseFrames{false};
+
+bool CalledFromThisProgram(const void *address)
+{
+    Dl_info self{}, caller{};
+    return dladdr(reinterpret_cast<const void *>(&CalledFromThisProgram), &self) != 0 &&
+           dladdr(address, &caller) != 0 && self.dli_fbase == caller.dli_fbase;
+}
+
+} // namespace
+
+// Stands in for FFmpeg's own in this test program.
+extern "C" AVFrame *av_frame_alloc()
+{
+    using TAlloc = AVFrame *(*)();
+    static const auto real = reinterpret_cast<TAlloc>(dlsym(RTLD_NEXT, "av_frame_alloc"));
+    if (gRefuseFrames && CalledFromThisProgram(__builtin_return_address(0)))
+        return nullptr;
+    return real();
+}
 
 namespace {
 
@@ -25,8 +56,9 @@ TEST(MovieFramePositionTest, ChoosesTheFrameOfTheEntry)
         {7 * second, ssFirst, 5, 0},
         {7 * second, ssMid, 0, 35000000},
         {7, ssMid, 0, 3},
-        {7 * second, ssLast, 0, 6 * second},
-        {250, ssLast, 0, 0}, // shorter than a second: the start
+        {7 * second, ssLast, 0, 4 * second}, // three seconds before the end
+        {3 * second, ssLast, 0, 0},
+        {250, ssLast, 0, 0}, // shorter than three seconds: the start
         {7 * second, ssCustom, 2, 2 * second},
         {100, ssCustom, 2, 100}, // past the end: the end
         {7 * second, ssCustom, -3, 0},
@@ -98,7 +130,7 @@ TEST_F(MovieFrameTest, ReadsTheChosenFrame)
         std::int64_t Second;
         int Frame;
     } cases[] = {
-        {ssFirst, 0, 0}, {ssMid, 0, 3}, {ssLast, 0, 6}, {ssCustom, 2, 2}, {ssCustom, 100, 6}, {ssCustom, -4, 0},
+        {ssFirst, 0, 0}, {ssMid, 0, 3}, {ssLast, 0, 4}, {ssCustom, 2, 2}, {ssCustom, 100, 6}, {ssCustom, -4, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.Settings) << " " << c.Second);
@@ -138,6 +170,15 @@ TEST_F(MovieFrameTest, ImageJobsUseTheFrame)
     out = Load(thumb);
     EXPECT_EQ(out.width(), 140);
     EXPECT_EQ(out.height(), 105);
+}
+
+TEST_F(MovieFrameTest, RefusedAllocationsEndTheRead)
+{
+    const QString movie = Mpeg4Avi();
+    gRefuseFrames = true;
+    EXPECT_THROW(ReadMovieFrame(movie, ssFirst, 0), std::bad_alloc);
+    gRefuseFrames = false;
+    EXPECT_FALSE(ReadMovieFrame(movie, ssFirst, 0).is_null());
 }
 
 TEST(MovieFrameFailureTest, UnreadableMoviesThrowNamingTheFile)

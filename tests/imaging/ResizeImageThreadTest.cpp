@@ -131,6 +131,42 @@ TEST_F(ResizeImageThreadTest, ExifIsKeptOrRemoved)
     EXPECT_NE(makeOf(Load(Dest(QStringLiteral("thumb.jpg")))).find("Lumafold"), std::string::npos);
 }
 
+TEST_F(ResizeImageThreadTest, CommentsAndApplicationMarkersAreKeptOrRemoved)
+{
+    const TJpegMarker ducky{MarkerAPP0 + 12, QByteArray("Ducky\0\x01\0\x04\0\0\0\x50\0\0", 15)};
+    // Says the source's data is YCbCr; the new file says so in its own way.
+    const TJpegMarker adobe{MarkerAPP0 + 14, QByteArray("Adobe\0\x64\0\0\0\0\x01", 12)};
+    const TJpegMarker comment{MarkerCOM, QByteArray("Taken on the way home")};
+    Save(Photo(400, 300), Source(QStringLiteral("plain.jpg")));
+    QFile source(Source(QStringLiteral("in.jpg")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write(WithJpegSegments(FileBytes(Source(QStringLiteral("plain.jpg"))), {ducky, adobe, comment}));
+    source.close();
+
+    // The source's segments that reach the file, in file order, and how many
+    // JFIF headers it has.
+    auto copied = [&](const QString &fileName) {
+        QList<TJpegMarker> found;
+        int jfif = 0;
+        for (const TJpegMarker &segment : JpegSegments(FileBytes(fileName))) {
+            if (segment == ducky || segment == adobe || segment == comment)
+                found.append(segment);
+            jfif += segment.Code == MarkerAPP0 && segment.Data.startsWith("JFIF") ? 1 : 0;
+        }
+        EXPECT_EQ(jfif, 1) << fileName.toStdString();
+        return found;
+    };
+
+    ASSERT_TRUE(RunJob(source.fileName(), Dest(QStringLiteral("kept.jpg")), fProject).Succeeded);
+    EXPECT_EQ(copied(Dest(QStringLiteral("kept.jpg"))), (QList<TJpegMarker>{ducky, comment}));
+    ASSERT_TRUE(RunJob(source.fileName(), Dest(QStringLiteral("thumb.jpg")), fProject, true).Succeeded);
+    EXPECT_EQ(copied(Dest(QStringLiteral("thumb.jpg"))), (QList<TJpegMarker>{ducky, comment}));
+
+    fProject->RemoveEXIF = true;
+    ASSERT_TRUE(RunJob(source.fileName(), Dest(QStringLiteral("removed.jpg")), fProject).Succeeded);
+    EXPECT_TRUE(copied(Dest(QStringLiteral("removed.jpg"))).isEmpty());
+}
+
 TEST_F(ResizeImageThreadTest, SizeLimitLeavesASmallerFile)
 {
     Save(Photo(1600, 1200), Source(QStringLiteral("in.png")));
