@@ -54,14 +54,11 @@ TEST(RichEditToHtml, LongDescriptionHtmlFlattensLines)
 
 // The slideshow's descriptions go through the same conversion: a bold
 // heading stays the only bold text.
-TEST(RichEditToHtml, GetLongDescriptionHtmlKeepsALeadingStyleToItsRun)
+TEST(RichEditToHtml, LongDescriptionHtmlKeepsALeadingStyleToItsRun)
 {
-    TProject project;
-    project.FilesList.emplace_back(QStringLiteral("a.jpg"));
-    project.FilesList[0].RTFDescription =
-        QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20\\b Title\\b0\\par Text\\par}");
     EXPECT_EQ(
-        project.GetLongDescriptionHtml(0),
+        LongDescriptionHtml(QStringLiteral(
+            "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20\\b Title\\b0\\par Text\\par}")),
         QStringLiteral("<FONT COLOR=\"#000000\" SIZE=\"2\" FACE=\"Arial\"><br><BR><FONT COLOR=\"#000000\" SIZE=\"2\" "
                        "FACE=\"Arial\"><B>Title<br><BR></B></FONT><FONT COLOR=\"#000000\" SIZE=\"2\" "
                        "FACE=\"Arial\">Text<br></FONT><br><br></FONT>"));
