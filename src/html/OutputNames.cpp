@@ -3,9 +3,11 @@
 #include "html/Utils.h"
 #include "project/Project.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -53,15 +55,39 @@ QString WithCounter(const QString &name, int k)
     return name.left(dot) + u'_' + QString::number(k) + name.mid(dot);
 }
 
-// Tries "_1", "_2", ... until the name is free. Each counter is added to the
-// name of the previous try, so they accumulate (photo_1_2.jpg): names of
-// galleries built earlier stay the same.
-template<typename Taken> QString MakeUnique(QString name, Taken taken)
+// Hands out names that are unique ignoring case. A name already given (or
+// reserved) gets the first free counter "_1", "_2", ... before its extension.
+// The counter replaces, it does not pile up (photo, photo_1, photo_2), so a
+// name never grows past its first form plus one counter. Each name remembers
+// where its last search ended: counters below that are all taken, so a name
+// repeated n times costs n look-ups in all, as n different names do.
+class TUniqueNames
 {
-    for (int k = 1; taken(name); ++k)
-        name = WithCounter(name, k);
-    return name;
-}
+public:
+    explicit TUniqueNames(std::function<bool(const QString &)> reserved = {})
+        : fReserved(std::move(reserved))
+    {}
+
+    QString Take(const QString &name)
+    {
+        QString candidate = name;
+        if (Taken(candidate)) {
+            int &counter = fNextCounter[NameKey(name)];
+            do
+                candidate = WithCounter(name, ++counter);
+            while (Taken(candidate));
+        }
+        fTaken.insert(NameKey(candidate));
+        return candidate;
+    }
+
+private:
+    bool Taken(const QString &name) const { return fTaken.contains(NameKey(name)) || (fReserved && fReserved(name)); }
+
+    std::function<bool(const QString &)> fReserved;
+    QSet<QString> fTaken;
+    QHash<QString, int> fNextCounter; // the last counter tried, by name key
+};
 
 QString Numbered(qint64 number, int width)
 {
@@ -154,22 +180,17 @@ void GetOutputFileNames(const TProject &project, TGalleryOutputs &outputs)
 {
     const int count = int(project.FilesList.size());
     outputs.Entries.resize(size_t(count));
-    QSet<QString> images;
-    QSet<QString> thumbs;
+    // Thumbnails live in their own folder, so only their own names count.
+    TUniqueNames images;
+    TUniqueNames thumbs;
     for (int i = 0; i < count; ++i) {
         // An entry without letters of its own gets one set for both names.
         const QString letters = project.FilesList[size_t(i)].RandomName.isEmpty() ? RandomLetters() : QString();
         TOutputEntry &entry = outputs.Entries[size_t(i)];
-        entry.ImageName = MakeUnique(GetOutputFileName(project, project.iPrefix, project.iSuffix, i,
-                                                       project.iRenameIndex, project.iStartNumber, letters),
-                                     [&](const QString &n) { return images.contains(NameKey(n)); });
-        images.insert(NameKey(entry.ImageName));
-
-        // Thumbnails live in their own folder, so only their own names count.
-        entry.ThumbName = MakeUnique(GetOutputFileName(project, project.thPrefix, project.thSuffix, i,
-                                                       project.thRenameIndex, project.thStartNumber, letters),
-                                     [&](const QString &n) { return thumbs.contains(NameKey(n)); });
-        thumbs.insert(NameKey(entry.ThumbName));
+        entry.ImageName = images.Take(GetOutputFileName(project, project.iPrefix, project.iSuffix, i,
+                                                        project.iRenameIndex, project.iStartNumber, letters));
+        entry.ThumbName = thumbs.Take(GetOutputFileName(project, project.thPrefix, project.thSuffix, i,
+                                                        project.thRenameIndex, project.thStartNumber, letters));
     }
 }
 
@@ -177,17 +198,13 @@ QStringList ImagePageNames(const TProject &project, const TGalleryOutputs &outpu
 {
     QStringList pages;
     pages.reserve(qsizetype(outputs.Entries.size()));
-    QSet<QString> taken;
+    // An index page name counts as taken, whatever the number of pages: the
+    // names then do not change when the table size does.
+    TUniqueNames names([&project](const QString &n) { return IsThumbPageName(project, n); });
     for (const TOutputEntry &entry : outputs.Entries) {
         const QString &image = entry.ImageName;
         const qsizetype dot = ExtensionStart(image);
-        // An index page name counts as taken, whatever the number of pages:
-        // the names then do not change when the table size does.
-        const QString name = MakeUnique((dot >= 0 ? image.left(dot) : image) + project.HTMLExt, [&](const QString &n) {
-            return IsThumbPageName(project, n) || taken.contains(NameKey(n));
-        });
-        taken.insert(NameKey(name));
-        pages.append(name);
+        pages.append(names.Take((dot >= 0 ? image.left(dot) : image) + project.HTMLExt));
     }
     return pages;
 }

@@ -15,13 +15,14 @@ QString GetOutputFileName(const TProject &project, const QString &prefix, const 
                           TRenameMethod renameIndex, int startNumber, const QString &randomName = QString());
 
 // Names every entry's output image and thumbnail into outputs.Entries (one
-// per file-list entry, made unique ignoring case within its folder by
-// accumulating "_k" counters).
+// per file-list entry, made unique ignoring case within its folder: a name
+// already taken gets the first free counter "_1", "_2", ... before its
+// extension, so that repeats give photo, photo_1, photo_2, ...).
 void GetOutputFileNames(const TProject &project, TGalleryOutputs &outputs);
 
 // One image page name per output entry, in order: the image name
-// with HTMLExt as extension, made unique (ignoring case) with accumulating
-// "_k" counters. A name that a thumbnail index page uses (IndexFile +
+// with HTMLExt as extension, made unique (ignoring case) with counters as
+// GetOutputFileNames does. A name that a thumbnail index page uses (IndexFile +
 // HTMLExt, or "page" + n + HTMLExt for any n >= 2) counts as taken, so an
 // image called index.jpg or page2.jpg never overwrites an index page.
 QStringList ImagePageNames(const TProject &project, const TGalleryOutputs &outputs);

@@ -2,6 +2,7 @@
 #include "project/Project.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,13 +71,39 @@ TEST(OutputNames, ClashesIgnoreCaseAndFirstNameKeepsItsCase)
     EXPECT_EQ(ImagePageNames(p, out), Names({"IMG.html", "img_1.html"}));
 }
 
-TEST(OutputNames, CountersAccumulate)
+TEST(OutputNames, CountersReplaceEachOther)
 {
     TGalleryOutputs out;
-    TProject p = ProjectWith({"/a/photo.jpg", "/b/photo.jpg", "/c/photo.jpg", "/d/photo_1.jpg"});
+    TProject p = ProjectWith({"/a/photo.jpg", "/b/photo.jpg", "/c/photo.jpg", "/d/photo_1.jpg", "/e/PHOTO.jpg"});
     out = Outputs(p);
-    EXPECT_EQ(ImageNames(out), Names({"photo.jpg", "photo_1.jpg", "photo_1_2.jpg", "photo_1_1.jpg"}));
-    EXPECT_EQ(ImagePageNames(p, out), Names({"photo.html", "photo_1.html", "photo_1_2.html", "photo_1_1.html"}));
+    EXPECT_EQ(ImageNames(out), Names({"photo.jpg", "photo_1.jpg", "photo_2.jpg", "photo_1_1.jpg", "PHOTO_3.jpg"}));
+    EXPECT_EQ(ImagePageNames(p, out),
+              Names({"photo.html", "photo_1.html", "photo_2.html", "photo_1_1.html", "PHOTO_3.html"}));
+}
+
+TEST(OutputNames, RepeatedCameraNamesStayShortAndUnique)
+{
+    // Cameras name every card's photos alike; a name that repeats a
+    // thousand times must neither grow past one counter nor clash.
+    TProject p = ProjectWith({});
+    for (int i = 0; i < 1000; ++i)
+        p.FilesList.emplace_back(QStringLiteral("/card%1/DSC_0001.JPG").arg(i));
+    p.FilesList.emplace_back(QStringLiteral("/other/DSC_0001_7.JPG"));
+    const TGalleryOutputs out = Outputs(p);
+    const QStringList images = ImageNames(out);
+    const QStringList pages = ImagePageNames(p, out);
+    EXPECT_EQ(images.at(1), QStringLiteral("DSC_0001_1.jpg"));
+    EXPECT_EQ(images.at(999), QStringLiteral("DSC_0001_999.jpg"));
+    EXPECT_EQ(images.at(1000), QStringLiteral("DSC_0001_7_1.jpg"));
+    EXPECT_EQ(pages.at(999), QStringLiteral("DSC_0001_999.html"));
+    for (const QStringList &names : {images, pages}) {
+        QSet<QString> keys;
+        for (const QString &name : names) {
+            EXPECT_LE(name.size(), QStringLiteral("DSC_0001_7_1.html").size()) << name.toStdString();
+            keys.insert(name.toLower());
+        }
+        EXPECT_EQ(keys.size(), names.size());
+    }
 }
 
 TEST(OutputNames, ImagesAndThumbnailsAreMadeUniqueApart)
