@@ -34,14 +34,13 @@ const TColorAttribute kColorAttributes[] = {
     {"TableHeader", "BackColor", &TColorTemplate::TableHeaderBackColor},
 };
 
-TColorTemplate ReadTemplate(const QDomElement &element)
+TColorTemplate ReadTemplate(const TXmlNode &element)
 {
     TColorTemplate t;
-    t.Name = element.attribute(QStringLiteral("Name"));
+    t.Name = element.Attribute(u"Name");
     for (const TColorAttribute &a : kColorAttributes) {
-        const QDomElement child = element.firstChildElement(QLatin1String(a.Element));
-        if (!child.isNull())
-            t.*a.Field = child.attribute(QLatin1String(a.Attribute));
+        if (const TXmlNode *child = element.Child(QLatin1String(a.Element)))
+            t.*a.Field = child->Attribute(QLatin1String(a.Attribute));
     }
     return t;
 }
@@ -67,9 +66,9 @@ void TProject::LoadTemplates(const QString &fileName)
     if (!QFileInfo::exists(fileName))
         return;
     try {
-        const QDomDocument doc = ReadXmlFile(fileName);
-        for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-            if (e.tagName() == QLatin1String("Template") && !e.firstChildElement().isNull())
+        const TXmlNode root = ReadXmlFile(fileName);
+        for (const TXmlNode &e : root.Children) {
+            if (e.Name == QLatin1String("Template") && !e.Children.empty())
                 ColorTemplates.push_back(ReadTemplate(e));
         }
     } catch (const EError &e) {
@@ -83,16 +82,9 @@ void TProject::SaveTemplates(const QString &fileName) const
     try {
         // The file is rewritten, not created: it keeps its root element with
         // the root's attributes, and only the templates are replaced.
-        const QDomElement oldRoot = ReadXmlFile(fileName).documentElement();
-        TXmlNode root(oldRoot.tagName());
-        const QDomNamedNodeMap attributes = oldRoot.attributes();
-        for (int i = 0; i < attributes.count(); ++i) {
-            const QDomAttr a = attributes.item(i).toAttr();
-            root.SetAttribute(a.name(), a.value());
-        }
-        // QDom keeps no attribute order; sort them so the file does not change
-        // from one save to the next.
-        std::sort(root.Attributes.begin(), root.Attributes.end());
+        const TXmlNode oldRoot = ReadXmlFile(fileName);
+        TXmlNode root(oldRoot.Name);
+        root.Attributes = oldRoot.Attributes;
         for (const TColorTemplate &t : ColorTemplates)
             root.Children.push_back(TemplateNode(t));
         WriteFileAtomically(fileName, XmlDocumentBytes(root), TReadOnlyPolicy::Refuse);

@@ -39,18 +39,18 @@ TXmlNode FileNode(const TFileInfo &info)
     return node;
 }
 
-TFileInfo ReadFileEntry(const QDomElement &element)
+TFileInfo ReadFileEntry(const TXmlNode &element)
 {
     TFileInfo info;
     const auto attribute = [&](const char *name, auto convert) {
         const QString key = QLatin1String(name);
-        if (!element.hasAttribute(key))
+        if (!element.HasAttribute(key))
             return;
-        const QString value = element.attribute(key);
+        const QString value = element.Attribute(key);
         try {
             convert(value);
         } catch (const EError &e) {
-            throw EError(QStringLiteral("attribute %1 of %2: %3").arg(key, element.tagName(), e.Message()));
+            throw EError(QStringLiteral("attribute %1 of %2: %3").arg(key, element.Name, e.Message()));
         }
     };
     const auto toInt64 = [](const QString &value) {
@@ -71,9 +71,13 @@ TFileInfo ReadFileEntry(const QDomElement &element)
     attribute("FlipHorz", [&](const QString &v) { info.FlipHorz = StrToIntSetting(v) != 0; });
     attribute("FlipVert", [&](const QString &v) { info.FlipVert = StrToIntSetting(v) != 0; });
 
-    const QDomElement rtf = element.firstChildElement(QStringLiteral("RTFDescription"));
-    if (!rtf.isNull())
-        info.RTFDescription = Converted(QStringLiteral("RTFDescription"), [&] { return Base64ToStr(rtf.text()); });
+    if (const TXmlNode *rtf = element.Child(u"RTFDescription")) {
+        try {
+            info.RTFDescription = Base64ToStr(rtf->Text);
+        } catch (const EError &e) {
+            throw EError(QStringLiteral("its long description (RTFDescription) is damaged: ") + e.Message());
+        }
+    }
     return info;
 }
 
@@ -129,39 +133,56 @@ void TProject::Open(const QString &fileName)
     FileName = fileName;
 
     try {
-        const QDomDocument doc = ReadXmlFile(fileName);
-        const QDomElement root = doc.documentElement();
+        // The file list is read entry by entry as the file is parsed, so a
+        // project of many thousand files is not held twice.
+        TXmlListReader list;
+        list.Path = QStringList{kFilesGroup, QStringLiteral("FilesList")};
+        list.Take = [this](const TXmlNode &entry) {
+            try {
+                FilesList.push_back(ReadFileEntry(entry));
+            } catch (const EError &error) {
+                // Which of thousands of entries, and which file it is.
+                throw EError(
+                    QStringLiteral("file entry %1 (%2): %3")
+                        .arg(QString::number(FilesList.size() + 1), entry.Attribute(u"FileName"), error.Message()));
+            }
+        };
+        const TXmlNode root = ReadXmlFile(fileName, list);
 
-        const QDomElement version = root.firstChildElement(QStringLiteral("Version"));
-        Version = version.isNull()
-                      ? 0
-                      : Converted(QStringLiteral("Version"), [&] { return StrToIntSetting(version.text()); });
+        // The first element of each name counts, looked up once.
+        auto firstChildren = [](const TXmlNode &node) {
+            QHash<QString, const TXmlNode *> children;
+            for (auto it = node.Children.rbegin(); it != node.Children.rend(); ++it)
+                children[it->Name] = &*it;
+            return children;
+        };
+        const QHash<QString, const TXmlNode *> groups = firstChildren(root);
+
+        const TXmlNode *version = groups.value(QStringLiteral("Version"));
+        Version = version ? Converted(QStringLiteral("Version"), [&] { return StrToIntSetting(version->Text); }) : 0;
 
         // Projects from before automatic orientation keep their look: only an
         // explicit element turns it on.
         AutoOrient = false;
 
-        QHash<QString, QDomElement> groups;
+        QHash<QString, QHash<QString, const TXmlNode *>> elements;
         for (const TSetting &s : ProjectSettings()) {
             const QString groupName = QLatin1String(s.Group);
-            auto it = groups.find(groupName);
-            if (it == groups.end())
-                it = groups.insert(groupName, root.firstChildElement(groupName));
-            if (it->isNull())
+            const TXmlNode *group = groups.value(groupName);
+            if (!group)
                 continue;
+            auto it = elements.find(groupName);
+            if (it == elements.end())
+                it = elements.insert(groupName, firstChildren(*group));
             const QString elementName = QLatin1String(s.Element);
-            const QDomElement element = it->firstChildElement(elementName);
-            if (element.isNull())
+            const TXmlNode *element = it->value(elementName);
+            if (!element)
                 continue;
-            QString value = element.text();
+            QString value = element->Text;
             if (s.Flags & sfFolder)
                 value.replace(u'\\', QDir::separator());
             Converted(elementName, [&] { s.Set(*this, value); });
         }
-
-        const QDomElement files = root.firstChildElement(kFilesGroup).firstChildElement(QStringLiteral("FilesList"));
-        for (QDomElement e = files.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-            FilesList.push_back(ReadFileEntry(e));
     } catch (const EError &e) {
         throw EFileError(
             QStringLiteral("Cannot open project %1: %2").arg(QDir::toNativeSeparators(fileName), e.Message()));

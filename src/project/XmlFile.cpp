@@ -2,9 +2,15 @@
 
 #include "project/Errors.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QXmlStreamReader>
+
+#include <algorithm>
+#include <optional>
 
 // ------------------------------------------------------------------ writing
 
@@ -90,60 +96,163 @@ QByteArray XmlDocumentBytes(const TXmlNode &root)
 
 // ------------------------------------------------------------------ reading
 
-QDomDocument ParseXml(const QByteArray &data)
+const TXmlNode *TXmlNode::Child(QAnyStringView name) const
 {
-    // QDomDocument::setContent drops text that is only white space, which
-    // would turn a setting of " " into an empty one; build the tree here.
-    QXmlStreamReader reader(data);
+    for (const TXmlNode &child : Children) {
+        if (QAnyStringView::equal(child.Name, name))
+            return &child;
+    }
+    return nullptr;
+}
+
+bool TXmlNode::HasAttribute(QAnyStringView name) const
+{
+    return std::any_of(Attributes.begin(), Attributes.end(),
+                       [&](const auto &a) { return QAnyStringView::equal(a.first, name); });
+}
+
+QString TXmlNode::Attribute(QAnyStringView name) const
+{
+    for (const auto &[key, value] : Attributes) {
+        if (QAnyStringView::equal(key, name))
+            return value;
+    }
+    return QString();
+}
+
+namespace {
+
+QString TooLarge()
+{
+    return QStringLiteral("the file is larger than %1 MB, which no file of this kind is")
+        .arg(MaxXmlFileSize / (1024 * 1024));
+}
+
+} // namespace
+
+namespace {
+
+// Reading from a device lets the reader decode a block at a time instead of
+// the whole file at once.
+TXmlNode Parse(QIODevice &device, const TXmlListReader &list)
+{
+    QXmlStreamReader reader(&device);
     reader.setNamespaceProcessing(false);
-    QDomDocument doc;
-    QDomElement current; // null outside the root
+    auto failure = [&reader](const QString &cause) {
+        return EError(
+            QStringLiteral("line %1, column %2: %3").arg(reader.lineNumber()).arg(reader.columnNumber()).arg(cause));
+    };
+
+    // The open elements from the root down. Only the innermost one gains
+    // children, so the pointers to the others stay valid.
+    struct TOpen
+    {
+        TXmlNode *Node;
+        // On the list's path: the root, and elements named as the path says
+        // that are the first of their name in an element on the path.
+        bool OnPath;
+        QSet<QString> ChildNames; // kept for elements on the path only
+    };
+    std::optional<TXmlNode> root;
+    std::vector<TOpen> open;
+    const qsizetype listDepth = list.Take ? list.Path.size() : -1;
+    // Element and attribute names repeat thousands of times; each is held
+    // once and shared.
+    QHash<QString, QString> names;
+    auto shared = [&names](QStringView name) {
+        auto it = names.constFind(name.toString());
+        if (it == names.constEnd())
+            it = names.insert(name.toString(), name.toString());
+        return *it;
+    };
+
     while (!reader.atEnd()) {
+        // A device that keeps giving (a special file) ends here too.
+        if (reader.characterOffset() > MaxXmlFileSize)
+            throw EError(TooLarge());
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
-            QDomElement element = doc.createElement(reader.qualifiedName().toString());
-            for (const QXmlStreamAttribute &a : reader.attributes())
-                element.setAttribute(a.qualifiedName().toString(), a.value().toString());
-            if (current.isNull())
-                doc.appendChild(element);
-            else
-                current.appendChild(element);
-            current = element;
+            const qsizetype depth = qsizetype(open.size());
+            if (depth >= MaxXmlDepth)
+                throw failure(QStringLiteral("the elements nest more than %1 levels deep").arg(MaxXmlDepth));
+            TXmlNode node(shared(reader.qualifiedName()));
+            const QXmlStreamAttributes attributes = reader.attributes();
+            node.Attributes.reserve(attributes.size());
+            for (const QXmlStreamAttribute &a : attributes)
+                node.Attributes.append({shared(a.qualifiedName()), a.value().toString()});
+            if (open.empty()) {
+                root.emplace(std::move(node));
+                open.push_back({&*root, true, {}});
+                break;
+            }
+            TOpen &parent = open.back();
+            bool onPath = false;
+            if (parent.OnPath && depth <= listDepth) {
+                onPath = node.Name == list.Path.at(depth - 1) && !parent.ChildNames.contains(node.Name);
+                parent.ChildNames.insert(node.Name);
+            }
+            parent.Node->Children.push_back(std::move(node));
+            open.push_back({&parent.Node->Children.back(), onPath, {}});
             break;
         }
         case QXmlStreamReader::EndElement:
-            current = current.parentNode().toElement();
+            if (open.empty())
+                break;
+            open.pop_back();
+            if (!open.empty() && open.back().OnPath && qsizetype(open.size()) == listDepth + 1) {
+                // An item of the list: handed over, then dropped.
+                std::vector<TXmlNode> &items = open.back().Node->Children;
+                list.Take(items.back());
+                items.pop_back();
+            }
             break;
         case QXmlStreamReader::Characters:
             // Only the text inside elements matters; the prolog's white space
             // has no place in the tree.
-            if (!current.isNull())
-                current.appendChild(reader.isCDATA() ? QDomNode(doc.createCDATASection(reader.text().toString()))
-                                                     : QDomNode(doc.createTextNode(reader.text().toString())));
+            if (!open.empty())
+                open.back().Node->Text += reader.text();
             break;
         default:
             break;
         }
     }
     if (reader.hasError())
-        throw EError(QStringLiteral("line %1, column %2: %3")
-                         .arg(reader.lineNumber())
-                         .arg(reader.columnNumber())
-                         .arg(reader.errorString()));
-    if (doc.documentElement().isNull())
+        throw failure(reader.errorString());
+    if (!root)
         throw EError(QStringLiteral("the file holds no XML element"));
-    return doc;
+    return std::move(*root);
 }
 
-QDomDocument ReadXmlFile(const QString &fileName)
+} // namespace
+
+TXmlNode ParseXml(const QByteArray &data, const TXmlListReader &list)
+{
+    if (data.size() > MaxXmlFileSize)
+        throw EError(TooLarge());
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    return Parse(buffer, list);
+}
+
+TXmlNode ReadXmlFile(const QString &fileName, const TXmlListReader &list)
 {
     QFile file(fileName);
     if (QFileInfo(fileName).isDir())
         throw EError(QStringLiteral("Is a folder"));
     if (!file.open(QIODevice::ReadOnly))
         throw EError(file.errorString());
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EError(file.errorString());
-    return ParseXml(data);
+    if (file.size() > MaxXmlFileSize)
+        throw EError(TooLarge());
+    try {
+        TXmlNode root = Parse(file, list);
+        if (file.error() == QFileDevice::NoError)
+            return root;
+    } catch (const EError &) {
+        // A read error looks like the end of the file to the parser; say
+        // what really happened.
+        if (file.error() == QFileDevice::NoError)
+            throw;
+    }
+    throw EError(file.errorString());
 }

@@ -1,6 +1,7 @@
 #include "project/Errors.h"
 
 #include "ProjectTestUtil.h"
+#include "project/XmlFile.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -366,13 +367,17 @@ TEST_F(ProjectFile, OpenErrorsNameTheFileAndTheCause)
          {QStringLiteral("ImageWidth"), QStringLiteral("'8OO'")}},
         {WriteProject(QStringLiteral("<Version>one</Version>"), QStringLiteral("version.lfp")),
          {QStringLiteral("Version"), QStringLiteral("'one'")}},
-        {WriteProject(QStringLiteral("<Files><FilesList><ImageFile><RTFDescription>abc</RTFDescription>"
+        {WriteProject(QStringLiteral("<Files><FilesList><ImageFile FileName=\"/photos/a.jpg\"/>"
+                                     "<ImageFile FileName=\"/photos/b.jpg\"><RTFDescription>abc</RTFDescription>"
                                      "</ImageFile></FilesList></Files>"),
                       QStringLiteral("base64.lfp")),
-         {QStringLiteral("Base64ToStr: illegal input length!")}},
+         {QStringLiteral("file entry 2 (/photos/b.jpg): its long description (RTFDescription) is damaged: "
+                         "Base64ToStr: illegal input length!")}},
         {WriteProject(QStringLiteral("<Files><FilesList><ImageFile Second=\"soon\"/></FilesList></Files>"),
                       QStringLiteral("second.lfp")),
-         {QStringLiteral("Second"), QStringLiteral("'soon'")}},
+         {QStringLiteral("file entry 1 (): attribute Second of ImageFile: 'soon'")}},
+        {WriteProject(QString(MaxXmlDepth, u'x').replace(u'x', QStringLiteral("<a>")), QStringLiteral("deep.lfp")),
+         {QStringLiteral("the elements nest more than 64 levels deep")}},
     };
     for (const auto &c : cases) {
         const QString message = OpenError(c.path);
@@ -381,6 +386,18 @@ TEST_F(ProjectFile, OpenErrorsNameTheFileAndTheCause)
         for (const QString &cause : c.causes)
             EXPECT_TRUE(message.contains(cause)) << message.toStdString();
     }
+}
+
+TEST_F(ProjectFile, FilesLargerThanAnyProjectAreRefusedUnread)
+{
+    // Sparse: the size is there without the disk space or the time to fill it.
+    const QString path = PathOf(QStringLiteral("huge.lfp"));
+    QFile huge(path);
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(MaxXmlFileSize + 1));
+    huge.close();
+    const QString message = OpenError(path);
+    EXPECT_TRUE(message.contains(QStringLiteral("larger than 256 MB"))) << message.toStdString();
 }
 
 TEST_F(ProjectFile, FailedSaveKeepsTheOldFileAndTheModifiedFlag)
