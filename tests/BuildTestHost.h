@@ -48,6 +48,7 @@ public:
     }
     void ShowInfo(const QString &text) override { Infos << text; }
     void ShowError(const QString &text) override { Errors << text; }
+    void ShowWarning(const QString &text) override { Warnings << text; }
 
     // Asks to cancel right before file `file` (counted from 1) of the stage
     // that reports kind.
@@ -57,7 +58,7 @@ public:
         CancelBeforeFile = file;
     }
 
-    QStringList Progress, Statuses, Files, Questions, Infos, Errors;
+    QStringList Progress, Statuses, Files, Questions, Infos, Errors, Warnings;
     std::deque<bool> YesNo;
     std::deque<bool> CancelAnswers;
     std::deque<TOverwriteAnswer> Overwrite;

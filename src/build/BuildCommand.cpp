@@ -38,11 +38,27 @@ bool BeginBuildCommand(TProjectDocument &document, TBuildCommand command, BuildH
 
 void EndBuildCommand(TProjectDocument &document, TBuildCommand command, TBuildResult &result, BuildHost &host)
 {
+    const QString targetBefore = document.Project().TargetDir;
     ApplyBuildResult(document, result);
     if (!SavesAround(document, command))
         return;
     try {
-        document.Save();
+        if (!document.ChangedOnDisk()) {
+            document.Save();
+            return;
+        }
+        // Another program saved the project while the build ran on its
+        // snapshot: the build saves only what it changed (the target
+        // folder's form, the entries whose files vanished), on top of that
+        // program's file. The document keeps what it has; it no longer
+        // matches the file, so its next save asks first.
+        TProjectDocument onDisk;
+        onDisk.Open(document.FileName());
+        TBuildResult own = result;
+        if (onDisk.Project().TargetDir != targetBefore)
+            own.TargetDir.clear(); // their folder, not the one built
+        ApplyBuildResult(onDisk, own);
+        onDisk.Save();
     } catch (const EError &e) {
         host.ShowError(e.Message());
         result.Outcome = TBuildOutcome::Failed;

@@ -28,8 +28,9 @@ TBuildRequest MakeBuildRequest(TProjectDocument &document, const TBuildOptions &
 bool BeginBuildCommand(TProjectDocument &document, TBuildCommand command, BuildHost &host);
 
 // After the build: applies the result to the document and, for Build
-// Gallery, saves it again. A save that fails is shown and turns the outcome
-// into Failed.
+// Gallery, saves it again. When another program saved the project file
+// meanwhile, only the build's own changes are saved, on top of that file.
+// A save that fails is shown and turns the outcome into Failed.
 void EndBuildCommand(TProjectDocument &document, TBuildCommand command, TBuildResult &result, BuildHost &host);
 
 // Runs the one builder command on the calling thread.

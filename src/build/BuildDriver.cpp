@@ -1,12 +1,17 @@
 #include "build/BuildDriver.h"
 
 #include "html/ImagePages.h"
+#include "html/NavImages.h"
 #include "html/OutputNames.h"
 #include "html/PageHead.h"
 #include "html/ThumbPages.h"
+#include "html/Utils.h"
 #include "imaging/ImageHeader.h"
+#include "project/AtomicFile.h"
 #include "project/Errors.h"
+#include "project/PictureFiles.h"
 #include "project/ProjectDocument.h"
+#include "project/ProjectSettings.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,6 +31,7 @@ TGalleryBuilder::TGalleryBuilder(TBuildRequest request, BuildHost &host)
     , fImagesBuilt(fRequest.ImagesBuilt)
     , fThumbsBuilt(fRequest.ThumbsBuilt)
     , fRequestCount(int(fProject.FilesList.size()))
+    , fStarted(QDateTime::currentDateTime())
 {
     fWork.resize(fProject.FilesList.size());
     for (size_t i = 0; i < fWork.size(); ++i)
@@ -86,6 +92,10 @@ void TGalleryBuilder::Begin()
     fSummary = TBuildSummary();
     for (TWork &w : fWork)
         w.Error.clear();
+    // A project file may hold any number; the build takes what the window
+    // would show, so that no setting can make it run out of time or memory.
+    for (const QString &change : BringIntoRange(fProject))
+        fHost.ShowWarning(QStringLiteral("The project's setting ") + change + u'.');
 }
 
 TBuildResult TGalleryBuilder::Finish(TBuildOutcome outcome)
@@ -125,6 +135,7 @@ TBuildResult TGalleryBuilder::BuildGallery()
     try {
         fHost.ClearProgress();
         fBuildCancelled = false;
+        CheckPictureSettings(true);
         if (fProject.imSlideShow)
             fThumbsBuilt = true;
         if (!fBuildCancelled)
@@ -271,6 +282,32 @@ void TGalleryBuilder::CheckOutputNames() const
     }
 }
 
+void TGalleryBuilder::CheckPictureSettings(bool pages) const
+{
+    // Checked before any work, so that a project from elsewhere cannot put
+    // a file that is no picture into the gallery, and the user learns of a
+    // mistyped picture before the images are built rather than after.
+    const TProject &p = fProject;
+    if (p.AddWatermark && p.WMType == wtImage)
+        CheckPictureSetting("WMImageFile", p.WMImageFile);
+    if (!pages)
+        return;
+    CheckPictureSetting("Background", p.Background);
+    if (!p.imTextLinks && !p.imInternalImages) {
+        CheckPictureSetting("imFirstFile", p.imFirstFile);
+        CheckPictureSetting("imPreviousFile", p.imPreviousFile);
+        CheckPictureSetting("imGalleryFile", p.imGalleryFile);
+        CheckPictureSetting("imNextFile", p.imNextFile);
+        CheckPictureSetting("imLastFile", p.imLastFile);
+    }
+    if (!p.thTextLinks && !p.thInternalImages) {
+        CheckPictureSetting("thFirstFile", p.thFirstFile);
+        CheckPictureSetting("thPreviousFile", p.thPreviousFile);
+        CheckPictureSetting("thNextFile", p.thNextFile);
+        CheckPictureSetting("thLastFile", p.thLastFile);
+    }
+}
+
 void TGalleryBuilder::DropVanishedFiles()
 {
     for (size_t i = 0; i < fProject.FilesList.size();) {
@@ -290,6 +327,41 @@ void TGalleryBuilder::DropVanishedFiles()
         fOutputs.Entries.erase(fOutputs.Entries.begin() + qsizetype(i));
         fWork.erase(fWork.begin() + qsizetype(i));
     }
+}
+
+void TGalleryBuilder::ClearTemporaries(const QString &folder, const QSet<QString> &names) const
+{
+    RemoveAtomicTemporaries(folder, names, fStarted);
+}
+
+QSet<QString> TGalleryBuilder::TargetFolderNames() const
+{
+    const TProject &p = fProject;
+    QSet<QString> names = {QStringLiteral("main.css"),  QStringLiteral("first.gif"), QStringLiteral("prev.gif"),
+                           QStringLiteral("home.gif"),  QStringLiteral("next.gif"),  QStringLiteral("last.gif"),
+                           QStringLiteral("pause.gif"), QStringLiteral("play.gif"),  p.IndexFile + p.HTMLExt};
+    if (!p.Background.isEmpty())
+        names.insert(WebSafeName(FileNameOf(p.Background)));
+    const struct
+    {
+        const QString &file;
+        const char *name;
+    } navPictures[] = {
+        {p.imFirstFile, "navfirst"},     {p.imPreviousFile, "navprev"}, {p.imGalleryFile, "navhome"},
+        {p.imNextFile, "navnext"},       {p.imLastFile, "navlast"},     {p.thFirstFile, "thnavfirst"},
+        {p.thPreviousFile, "thnavprev"}, {p.thNextFile, "thnavnext"},   {p.thLastFile, "thnavlast"},
+    };
+    for (const auto &nav : navPictures)
+        names.insert(QLatin1String(nav.name) + NavImageExtension(nav.file));
+    for (int page = 1; page <= GalleryPageCount(p); ++page)
+        names.insert(ThumbPageName(p, page));
+    for (const QString &page : ImagePageNames(p, fOutputs))
+        names.insert(page);
+    for (const TFileInfo &entry : p.FilesList) {
+        if (IsMovieFileName(entry.FileName))
+            names.insert(FileNameOf(entry.FileName));
+    }
+    return names;
 }
 
 void TGalleryBuilder::MeasureMovies()
@@ -312,6 +384,7 @@ void TGalleryBuilder::WriteStyleSheet()
 {
     if (!CheckTargetFolder())
         return;
+    ClearTemporaries(fProject.TargetDir, TargetFolderNames());
     ::WriteStyleSheet(fProject, [this](int current, int total, bool done) {
         ShowProgress(TProgressKind::StyleSheet, current, total, done);
     });

@@ -4,6 +4,8 @@
 #include "html/GalleryOutputs.h"
 #include "project/Project.h"
 
+#include <QDateTime>
+#include <QSet>
 #include <QStringList>
 
 class TProjectDocument;
@@ -134,6 +136,9 @@ private:
     bool CheckTargetFolder();
     // Refuses output settings that would put a file outside the target folder.
     void CheckOutputNames() const;
+    // Refuses picture settings (the watermark; with pages, the background
+    // and navigation pictures in use) that name a file which is no picture.
+    void CheckPictureSettings(bool pages) const;
     void ImagesChanged();
     void ThumbsChanged();
     // Build Images and Build Thumbnails: the stage, then its message.
@@ -144,6 +149,11 @@ private:
     int WorkerCount() const;
     bool CancelAsked();
     void DropVanishedFiles();
+    // Removes what writes of names into folder left behind when an earlier
+    // build was killed (temporary files older than this build).
+    void ClearTemporaries(const QString &folder, const QSet<QString> &names) const;
+    // Every file the page stages write into the target folder.
+    QSet<QString> TargetFolderNames() const;
     void MeasureMovies();
     void ReportFailures();
     bool ThumbFromOutputImage(int index) const;
@@ -167,6 +177,7 @@ private:
     int fMaxImageWidth = 0;
     int fMaxImageHeight = 0;
     QString fCheckedTarget;
+    QDateTime fStarted;
 };
 
 // Measures outputs as the stages leave them: names every entry and reads the

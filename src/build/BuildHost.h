@@ -46,4 +46,8 @@ public:
     virtual TOverwriteAnswer AskOverwrite(const QString &fileName) = 0;
     virtual void ShowInfo(const QString &text) = 0;
     virtual void ShowError(const QString &text) = 0;
+    // Something the build changed or left out on its own and goes on
+    // without (a setting brought into its range); shown as information
+    // unless the host has a place for warnings.
+    virtual void ShowWarning(const QString &text) { ShowInfo(text); }
 };

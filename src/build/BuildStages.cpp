@@ -170,6 +170,7 @@ void TGalleryBuilder::BuildImages()
         fHost.ShowError(QStringLiteral("Please select files first."));
         return;
     }
+    CheckPictureSettings(false);
     TOverwriteQuestion question(fHost);
     fOutputs.ImagesDir = MakeFolder(::ImagesDir(fProject));
     fMaxImageWidth = 0;
@@ -181,6 +182,14 @@ void TGalleryBuilder::BuildImages()
     // position in the list, and the thumbnails and pages name them again
     // from the shorter list.
     GetOutputFileNames(fProject, fOutputs);
+    QSet<QString> imageNames, movieNames;
+    for (size_t i = 0; i < fOutputs.Entries.size(); ++i) {
+        imageNames.insert(fOutputs.Entries[i].ImageName);
+        if (fProject.imCopyVideoFiles && fProject.IsMediaFile(int(i)))
+            movieNames.insert(FileNameOf(fProject.FilesList[i].FileName));
+    }
+    ClearTemporaries(fOutputs.ImagesDir, imageNames);
+    ClearTemporaries(fProject.TargetDir, movieNames);
 
     const int count = int(fProject.FilesList.size());
     fHost.ShowStatus(TBuildStatus::ProcessingImage);
@@ -245,6 +254,10 @@ void TGalleryBuilder::BuildThumbs()
     fOutputs.ThumbsDir = MakeFolder(::ThumbsDir(fProject));
     DropVanishedFiles();
     GetOutputFileNames(fProject, fOutputs); // after the drop, as in BuildImages
+    QSet<QString> thumbNames;
+    for (const TOutputEntry &entry : fOutputs.Entries)
+        thumbNames.insert(QFileInfo(entry.ThumbName).fileName());
+    ClearTemporaries(fOutputs.ThumbsDir, thumbNames);
 
     const int count = int(fProject.FilesList.size());
     const QString imagesFolder = ::ImagesDir(fProject);

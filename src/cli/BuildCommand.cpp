@@ -4,6 +4,7 @@
 #include "cli/CliSupport.h"
 #include "cli/ConsoleBuildHost.h"
 #include "project/ProjectDocument.h"
+#include "project/ProjectLock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -101,6 +102,11 @@ void PrintSummary(const TConsole &console, const TBuildSummary &s, const TProjec
 int BuildCommand(const QStringList &arguments, const TConsole &console, std::FILE *err)
 {
     const TBuildArgs args = ParseBuildArgs(arguments);
+    // Build Gallery saves the project before and after: nothing else may
+    // save it in between.
+    std::optional<TProjectLock> lock;
+    if (args.Stage == TBuildArgs::Gallery)
+        lock.emplace(AbsolutePath(args.ProjectFile));
     const auto document = OpenDocument(AbsolutePath(args.ProjectFile));
 
     ConsoleBuildHost host(err, args.Host);

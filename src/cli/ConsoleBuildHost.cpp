@@ -169,6 +169,12 @@ void ConsoleBuildHost::ShowError(const QString &text)
     Write(QStringLiteral("lumafold: ") + text + u'\n');
 }
 
+void ConsoleBuildHost::ShowWarning(const QString &text)
+{
+    EndBar();
+    Write(QStringLiteral("lumafold: warning: ") + text + u'\n');
+}
+
 std::atomic<bool> &ConsoleBuildHost::CancelFlag()
 {
     return gCancelPending;

@@ -32,6 +32,9 @@ public:
     TOverwriteAnswer AskOverwrite(const QString &fileName) override;
     void ShowInfo(const QString &text) override;
     void ShowError(const QString &text) override;
+    // On standard error even with --quiet: the build did not do quite what
+    // the project says.
+    void ShowWarning(const QString &text) override;
 
     // Set by Ctrl+C (SIGINT) and SIGTERM: the build's cancel flag.
     std::atomic<bool> &CancelFlag();

@@ -2,6 +2,7 @@
 
 #include "cli/CliSupport.h"
 #include "project/ProjectDocument.h"
+#include "project/ProjectLock.h"
 #include "project/ProjectSettings.h"
 
 #include <QFileInfo>
@@ -57,9 +58,11 @@ int NewCommand(const QStringList &args, const TConsole &)
     if (parsed.Positional.isEmpty() || parsed.Positional.first().isEmpty())
         throw EUsageError(MissingProject(QStringLiteral("new")));
     const QString projectPath = parsed.Positional.first();
+    const QStringList files = CollectFiles(parsed.Positional.mid(1));
+    // Checked under the lock, so that two commands cannot both create it.
+    const TProjectLock lock(AbsolutePath(projectPath));
     if (QFileInfo::exists(projectPath))
         throw EUsageError(QStringLiteral("%1 already exists; not overwriting it").arg(projectPath));
-    const QStringList files = CollectFiles(parsed.Positional.mid(1));
 
     TProjectDocument document;
     AppendFiles(document, files);
@@ -78,6 +81,7 @@ int AddCommand(const QStringList &args, const TConsole &)
         throw EUsageError(QStringLiteral("add: no file or folder given"));
     const QStringList files = CollectFiles(parsed.Positional.mid(1));
 
+    const TProjectLock lock(AbsolutePath(parsed.Positional.first()));
     const auto document = OpenDocument(parsed.Positional.first());
     AppendFiles(*document, files);
     document->Save();
@@ -102,6 +106,7 @@ int SetCommand(const QStringList &args, const TConsole &)
         assignments.emplace_back(&setting, Parsed(setting, arg.mid(eq + 1)));
     }
 
+    const TProjectLock lock(AbsolutePath(parsed.Positional.first()));
     const auto document = OpenDocument(parsed.Positional.first());
     for (const auto &[setting, value] : assignments)
         document->SetValue(*setting, value);

@@ -4,6 +4,7 @@
 #include "html/Utils.h"
 #include "project/AtomicFile.h"
 #include "project/Errors.h"
+#include "project/PictureFiles.h"
 #include "project/Project.h"
 
 #include <QDir>
@@ -58,21 +59,23 @@ void CopyNavImages(const TProject &project)
         WriteBuiltIn(QStringLiteral("RC_STOP"), path(QStringLiteral("pause.gif")));
         WriteBuiltIn(QStringLiteral("RC_NEXT"), path(QStringLiteral("play.gif")));
     }
-    // User pictures keep their own extension; missing ones are skipped.
-    auto copy = [&path](const QString &source, const QString &baseName) {
+    // User pictures keep their own extension; missing ones are skipped, and
+    // only pictures are copied.
+    auto copy = [&path](const char *setting, const QString &source, const QString &baseName) {
+        CheckPictureSetting(setting, source);
         CopyFileOver(source, path(baseName + NavImageExtension(source)));
     };
     if (!project.imTextLinks && !project.imInternalImages) {
-        copy(project.imFirstFile, QStringLiteral("navfirst"));
-        copy(project.imPreviousFile, QStringLiteral("navprev"));
-        copy(project.imGalleryFile, QStringLiteral("navhome"));
-        copy(project.imNextFile, QStringLiteral("navnext"));
-        copy(project.imLastFile, QStringLiteral("navlast"));
+        copy("imFirstFile", project.imFirstFile, QStringLiteral("navfirst"));
+        copy("imPreviousFile", project.imPreviousFile, QStringLiteral("navprev"));
+        copy("imGalleryFile", project.imGalleryFile, QStringLiteral("navhome"));
+        copy("imNextFile", project.imNextFile, QStringLiteral("navnext"));
+        copy("imLastFile", project.imLastFile, QStringLiteral("navlast"));
     }
     if (!project.thTextLinks && !project.thInternalImages) {
-        copy(project.thFirstFile, QStringLiteral("thnavfirst"));
-        copy(project.thPreviousFile, QStringLiteral("thnavprev"));
-        copy(project.thNextFile, QStringLiteral("thnavnext"));
-        copy(project.thLastFile, QStringLiteral("thnavlast"));
+        copy("thFirstFile", project.thFirstFile, QStringLiteral("thnavfirst"));
+        copy("thPreviousFile", project.thPreviousFile, QStringLiteral("thnavprev"));
+        copy("thNextFile", project.thNextFile, QStringLiteral("thnavnext"));
+        copy("thLastFile", project.thLastFile, QStringLiteral("thnavlast"));
     }
 }

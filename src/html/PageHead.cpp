@@ -4,6 +4,7 @@
 #include "html/Utils.h"
 #include "project/AtomicFile.h"
 #include "project/Errors.h"
+#include "project/PictureFiles.h"
 #include "project/Texts.h"
 
 #include <QDir>
@@ -57,6 +58,7 @@ QString GetBackground(const TProject &project)
     const QFileInfo source(project.Background);
     if (!source.isFile())
         return QString();
+    CheckPictureSetting("Background", project.Background);
     const QString name = WebSafeName(source.fileName());
     const QString destination = TargetFilePath(project, name);
     // A background that already lies in the target folder under its web-safe

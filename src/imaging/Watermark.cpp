@@ -1,6 +1,7 @@
 #include "imaging/Watermark.h"
 
 #include "imaging/WatermarkText.h"
+#include "project/PictureFiles.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -60,10 +61,11 @@ VImage ToRgb8(VImage image)
 }
 
 // The watermark picture, fully decoded so that a damaged file fails here;
-// nothing when it is missing or cannot be read.
+// nothing when it is missing, cannot be read or is no picture (the image
+// library would read some other files as pictures too).
 std::optional<VImage> LoadWatermarkPicture(const QString &fileName)
 {
-    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile() || PictureFileFormat(fileName).isEmpty())
         return std::nullopt;
     try {
         return ToRgb8(VImage::new_from_file(fileName.toUtf8().constData())).copy_memory();

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,27 @@ bool IsAtomicTemporaryName(const QString &fileName)
 {
     static const QRegularExpression pattern(QStringLiteral("^\\..+\\.[A-Za-z0-9]{6}$"));
     return pattern.match(fileName).hasMatch();
+}
+
+int RemoveAtomicTemporaries(const QString &folder, const QSet<QString> &fileNames, const QDateTime &olderThan)
+{
+    // A name too long for its temporary form shares the short one.
+    const bool anyLong = std::any_of(fileNames.begin(), fileNames.end(), [](const QString &name) {
+        return QFile::encodeName(name).size() + 1 + kSuffix.size() > kNameMax;
+    });
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort)) {
+        const QString name = info.fileName();
+        if (!IsAtomicTemporaryName(name) || info.lastModified() >= olderThan)
+            continue;
+        const QString target = name.mid(1, name.size() - 1 - kSuffix.size());
+        const bool ours = fileNames.contains(target) || (anyLong && name.size() == kShortName.size() + kSuffix.size() &&
+                                                         name.startsWith(QLatin1String(kShortName)));
+        if (ours && QFile::remove(info.filePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 TAtomicFile::TAtomicFile(const QString &fileName, TReadOnlyPolicy policy)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QSet>
 #include <QString>
 
 // The one way the program writes a file: the data goes to a temporary file
@@ -54,3 +56,10 @@ void WriteFileAtomically(const QString &fileName, const QByteArray &data, TReadO
 
 // True for the names TAtomicFile gives its temporary files.
 bool IsAtomicTemporaryName(const QString &fileName);
+
+// Removes the temporary files that writes of the given files (plain names)
+// left in folder when their process was killed, as far as they are older
+// than olderThan: a file still being written by someone else is newer.
+// Other files, and temporary files of other names, are left alone. Returns
+// how many were removed.
+int RemoveAtomicTemporaries(const QString &folder, const QSet<QString> &fileNames, const QDateTime &olderThan);

@@ -2,7 +2,12 @@
 
 #include "project/Errors.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <algorithm>
+
+#include <sys/stat.h>
 
 TProjectDocument::TProjectDocument(QObject *parent)
     : QObject(parent)
@@ -13,9 +18,32 @@ TProjectDocument::TProjectDocument(QObject *parent)
 
 TProjectDocument::~TProjectDocument() = default;
 
+TProjectDocument::TFileState TProjectDocument::StateOf(const QString &fileName)
+{
+    TFileState state;
+    struct stat info = {};
+    if (fileName.isEmpty() || ::stat(QFile::encodeName(fileName).constData(), &info) != 0)
+        return state;
+    state.Known = true;
+    state.Device = info.st_dev;
+    state.Inode = info.st_ino;
+    state.Size = info.st_size;
+    state.ModifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return state;
+}
+
+bool TProjectDocument::ChangedOnDisk() const
+{
+    if (!fFileState.Known)
+        return false;
+    const TFileState now = StateOf(fProject->FileName);
+    return now.Known && !(now == fFileState);
+}
+
 void TProjectDocument::Replace(std::unique_ptr<TProject> project)
 {
     fProject = std::move(project);
+    fFileState = TFileState();
     fImagesBuilt = false;
     fThumbsBuilt = false;
     Q_EMIT projectReplaced();
@@ -41,7 +69,11 @@ void TProjectDocument::Open(const QString &fileName)
         New();
         throw;
     }
+    // Taken after the read: a change between the two is missed, as it
+    // would be by any reader; one after it is seen.
+    const TFileState state = StateOf(fileName);
     Replace(std::move(project));
+    fFileState = state;
 }
 
 void TProjectDocument::Reset(TProject project)
@@ -49,10 +81,15 @@ void TProjectDocument::Reset(TProject project)
     Replace(std::make_unique<TProject>(std::move(project)));
 }
 
-void TProjectDocument::Save()
+void TProjectDocument::Save(TOnChangedFile onChanged)
 {
+    if (onChanged == TOnChangedFile::Refuse && ChangedOnDisk())
+        throw EFileError(QStringLiteral("Cannot save project %1: another program changed the file since it was "
+                                        "opened here; open it again to see that change.")
+                             .arg(QDir::toNativeSeparators(fProject->FileName)));
     const bool wasModified = fProject->Modified();
     fProject->Save();
+    fFileState = StateOf(fProject->FileName);
     if (wasModified)
         Q_EMIT modifiedChanged(false);
 }
@@ -60,11 +97,17 @@ void TProjectDocument::Save()
 void TProjectDocument::SaveAs(const QString &fileName)
 {
     const QString previous = fProject->FileName;
+    const TFileState previousState = fFileState;
+    // Another file than the one read: whatever lies there, the caller chose
+    // to replace.
+    if (fileName != previous)
+        fFileState = TFileState();
     fProject->FileName = fileName;
     try {
         Save();
     } catch (const EError &) {
         fProject->FileName = previous;
+        fFileState = previousState;
         throw;
     }
     if (previous != fileName)

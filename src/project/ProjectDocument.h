@@ -33,9 +33,20 @@ public:
     void Open(const QString &fileName);
     // Takes over a project made elsewhere, as it is.
     void Reset(TProject project);
-    // Throw EFileError; the project then stays modified.
-    void Save();
+    // What Save does when the file was changed by someone else since the
+    // document read or saved it.
+    enum class TOnChangedFile { Refuse, Overwrite };
+    // Throw EFileError; the project then stays modified. A file changed on
+    // disk since the document read or last saved it is not saved over
+    // unless asked: the other program's change would be lost.
+    void Save(TOnChangedFile onChanged = TOnChangedFile::Refuse);
+    // A new file name is written whatever lies there (the caller has asked);
+    // the same name saves as Save does.
     void SaveAs(const QString &fileName);
+    // Whether the file on disk is no longer the one the document read or
+    // last saved (another program saved it meanwhile). False for a project
+    // never read or saved, and for a file that is gone.
+    bool ChangedOnDisk() const;
 
     const QString &FileName() const { return fProject->FileName; }
     bool IsUntitled() const { return fProject->FileName == UntitledProjectName; }
@@ -115,9 +126,20 @@ Q_SIGNALS:
     void fileChanged(int row);
 
 private:
+    // What identifies the file as the document last saw it.
+    struct TFileState
+    {
+        bool Known = false;
+        quint64 Device = 0, Inode = 0;
+        qint64 Size = 0, ModifiedNs = 0;
+        friend bool operator==(const TFileState &, const TFileState &) = default;
+    };
+    static TFileState StateOf(const QString &fileName);
+
     void Replace(std::unique_ptr<TProject> project);
 
     std::unique_ptr<TProject> fProject;
+    TFileState fFileState;
     bool fImagesBuilt = false;
     bool fThumbsBuilt = false;
 };

@@ -509,6 +509,27 @@ QString ShownSettingValue(const TProject &project, const TSetting &setting)
     return setting.Get(project);
 }
 
+QStringList BringIntoRange(TProject &project)
+{
+    QStringList changes;
+    for (const TSetting &s : kSettings) {
+        if (s.Kind != TSettingKind::Integer || s.IsEnumerated() || !s.HasRange())
+            continue;
+        bool ok = false;
+        const int value = s.Get(project).toInt(&ok);
+        if (!ok || (value >= s.Min && value <= s.Max))
+            continue;
+        const int bounded = std::clamp(value, s.Min, s.Max);
+        s.Set(project, QString::number(bounded));
+        changes << QStringLiteral("%1: %2 is outside %3; %4 is used")
+                       .arg(s.NameText())
+                       .arg(value)
+                       .arg(SettingRangeText(s))
+                       .arg(bounded);
+    }
+    return changes;
+}
+
 QString SettingRangeText(const TSetting &setting)
 {
     if (setting.Values) {

@@ -114,6 +114,13 @@ QString NormalisedSettingValue(const TSetting &setting, const QString &storedVal
 // plain. Throws ECryptError when the stored title is damaged.
 QString ShownSettingValue(const TProject &project, const TSetting &setting);
 
+// Brings every number outside its setting's range to the nearer bound, as
+// the window's number boxes do when a project is shown; settings with a
+// list of values keep what they hold (the pages treat values outside the
+// list in their own way). Returns one line per setting changed, naming it:
+// "TableCols: 2147483647 is outside 1..99; 99 is used".
+QStringList BringIntoRange(TProject &project);
+
 // The range or the value names of a setting in words ("20..3000",
 // "0 None, 1 Triangle, ..."), or empty.
 QString SettingRangeText(const TSetting &setting);

@@ -73,7 +73,7 @@ protected:
              {"first.png", "prev.gif", "home.png", "arrow_right.JPG", "last", "th1.png", "th2.png", "th4.bmp"}) {
             QFile file(Source(QLatin1String(name)));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray("picture ") + name);
+            file.write(QByteArray("GIF89a picture ") + name);
         }
         project.imFirstFile = Source(QStringLiteral("first.png"));
         project.imPreviousFile = Source(QStringLiteral("missing.png"));
@@ -158,7 +158,7 @@ TEST_F(CopyNavImagesTest, BuiltInPicturesReplaceFilesAndUserPicturesAreCopied)
     EXPECT_EQ(ReadAll(Target(QStringLiteral("first.gif"))), BuiltInNavImage(QStringLiteral("RC_FIRST")));
     EXPECT_EQ(ReadAll(Target(QStringLiteral("pause.gif"))), BuiltInNavImage(QStringLiteral("RC_STOP")));
     EXPECT_EQ(ReadAll(Target(QStringLiteral("play.gif"))), BuiltInNavImage(QStringLiteral("RC_NEXT")));
-    EXPECT_EQ(ReadAll(Target(QStringLiteral("navnext.JPG"))), QByteArray("picture arrow_right.JPG"));
+    EXPECT_EQ(ReadAll(Target(QStringLiteral("navnext.JPG"))), QByteArray("GIF89a picture arrow_right.JPG"));
     EXPECT_FALSE(QFile::exists(Target(QStringLiteral("navprev.png"))));
 }
 
@@ -186,13 +186,33 @@ TEST_F(CopyNavImagesTest, UserPictureAlreadyInTheTargetFolderStaysWhole)
     const QString next = Target(QStringLiteral("navnext.png"));
     QFile picture(next);
     ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
-    picture.write("earlier picture");
+    picture.write("GIF89a earlier picture");
     picture.close();
     project.imTextLinks = false;
     project.imInternalImages = false;
     project.imNextFile = next;
     CopyNavImages(project);
-    EXPECT_EQ(ReadAll(next), QByteArray("earlier picture"));
+    EXPECT_EQ(ReadAll(next), QByteArray("GIF89a earlier picture"));
+}
+
+TEST_F(CopyNavImagesTest, UserPicturesThatAreNoPicturesAreRefusedByName)
+{
+    const QString secret = Source(QStringLiteral("id_rsa.png"));
+    QFile file(secret);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("-----BEGIN OPENSSH PRIVATE KEY-----\n");
+    file.close();
+    project.thTextLinks = false;
+    project.thInternalImages = false;
+    project.thLastFile = secret;
+    try {
+        CopyNavImages(project);
+        FAIL() << "no error";
+    } catch (const EFileError &error) {
+        EXPECT_TRUE(error.Message().startsWith(QStringLiteral("The setting thLastFile names ") + secret))
+            << error.what();
+    }
+    EXPECT_FALSE(QFile::exists(Target(QStringLiteral("thnavlast.png"))));
 }
 
 TEST_F(CopyNavImagesTest, AFileThatCannotBeWrittenIsNamed)

@@ -120,7 +120,7 @@ TEST(StyleSheet, BackgroundIsCopiedUnderItsWebSafeName)
     QTemporaryDir source;
     QTemporaryDir target;
     const QString picture = source.filePath(QStringLiteral("My Back.JPG"));
-    ASSERT_TRUE(WriteFile(picture, "picture bytes"));
+    ASSERT_TRUE(WriteFile(picture, "GIF89a picture bytes"));
     TProject p;
     p.TargetDir = target.path() + u'/';
     p.Background = picture;
@@ -129,7 +129,7 @@ TEST(StyleSheet, BackgroundIsCopiedUnderItsWebSafeName)
     ASSERT_EQ(css.size(), 9);
     EXPECT_TRUE(css[4].contains(U("background-color: #FFFFFF; background: url(my_back.jpg); margin-left:")))
         << css[4].toStdString();
-    EXPECT_EQ(ReadFile(target.filePath(QStringLiteral("my_back.jpg"))), QByteArray("picture bytes"));
+    EXPECT_EQ(ReadFile(target.filePath(QStringLiteral("my_back.jpg"))), QByteArray("GIF89a picture bytes"));
 }
 
 TEST(StyleSheet, MissingBackgroundIsIgnored)
@@ -143,16 +143,35 @@ TEST(StyleSheet, MissingBackgroundIsIgnored)
     EXPECT_EQ(QDir(target.path()).entryList(QDir::Files).size(), 0);
 }
 
+TEST(StyleSheet, BackgroundThatIsNoPictureIsRefusedAndNotCopied)
+{
+    // A project from elsewhere must not publish any readable file.
+    QTemporaryDir source;
+    QTemporaryDir target;
+    const QString secret = source.filePath(QStringLiteral("passwd"));
+    ASSERT_TRUE(WriteFile(secret, "root:x:0:0:root:/root:/bin/bash\n"));
+    TProject p;
+    p.TargetDir = target.path() + u'/';
+    p.Background = secret;
+    try {
+        GetCSSStrings(p);
+        FAIL() << "the file was taken as a background";
+    } catch (const EFileError &e) {
+        EXPECT_TRUE(e.Message().startsWith(U("The setting Background names ") + secret)) << e.what();
+    }
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files).size(), 0);
+}
+
 TEST(StyleSheet, BackgroundAlreadyInTargetIsNotEmptied)
 {
     QTemporaryDir target;
     const QString picture = target.filePath(QStringLiteral("back.png"));
-    ASSERT_TRUE(WriteFile(picture, "picture bytes"));
+    ASSERT_TRUE(WriteFile(picture, "GIF89a picture bytes"));
     TProject p;
     p.TargetDir = target.path() + u'/';
     p.Background = picture;
     EXPECT_EQ(GetBackground(p), U("back.png"));
-    EXPECT_EQ(ReadFile(picture), QByteArray("picture bytes"));
+    EXPECT_EQ(ReadFile(picture), QByteArray("GIF89a picture bytes"));
 }
 
 TEST(StyleSheet, WrittenInAnsiWhateverThePageEncoding)
