@@ -149,7 +149,7 @@ TBuildResult TGalleryBuilder::BuildGallery()
         if (!fBuildCancelled && fImagesBuilt && (fProject.imSlideShow || !fProject.thLinkToImages))
             BuildImagePages();
         if (!fBuildCancelled) {
-            if (fSummary.FailedFiles.isEmpty())
+            if (!HasFailures())
                 fHost.ShowInfo(QStringLiteral("Gallery was build successfully!"));
             else {
                 ReportFailures();
@@ -157,7 +157,9 @@ TBuildResult TGalleryBuilder::BuildGallery()
             }
         }
     } catch (const EError &e) {
-        fHost.ShowError(e.Message());
+        // The files that failed before are named too, not only the one that
+        // stopped the build.
+        ReportFailures(e.Message());
         failed = true;
     }
 
@@ -200,27 +202,47 @@ TBuildResult TGalleryBuilder::RunStageCommand(void (TGalleryBuilder::*stage)(), 
         (this->*stage)();
         if (!fStageCompleted)
             outcome = TBuildOutcome::Cancelled;
-        else if (!fSummary.FailedFiles.isEmpty()) {
+        else if (HasFailures()) {
             ReportFailures();
             outcome = TBuildOutcome::Failed;
         } else
             fHost.ShowInfo(success);
     } catch (const EError &e) {
-        fHost.ShowError(e.Message());
+        ReportFailures(e.Message());
         outcome = TBuildOutcome::Failed;
     }
     fSummary.Milliseconds = timer.elapsed();
     return Finish(outcome);
 }
 
-void TGalleryBuilder::ReportFailures()
+bool TGalleryBuilder::HasFailures() const
 {
-    QString text = fSummary.FailedFiles.size() == 1
-                       ? QStringLiteral("1 file could not be turned into an image:")
-                       : QStringLiteral("%1 files could not be turned into images:").arg(fSummary.FailedFiles.size());
-    for (const QString &f : fSummary.FailedFiles)
-        text += u'\n' + f;
-    fHost.ShowError(text);
+    return !fSummary.FailedFiles.isEmpty() || !fSummary.FailedCopies.isEmpty();
+}
+
+void TGalleryBuilder::ReportFailures(const QString &stoppedBy)
+{
+    QStringList parts;
+    if (!stoppedBy.isEmpty())
+        parts << stoppedBy;
+    const qsizetype images = fSummary.FailedFiles.size();
+    if (images > 0) {
+        QString text = images == 1 ? QStringLiteral("1 file could not be turned into an image:")
+                                   : QStringLiteral("%1 files could not be turned into images:").arg(images);
+        for (const QString &f : std::as_const(fSummary.FailedFiles))
+            text += u'\n' + f;
+        parts << text;
+    }
+    const qsizetype copies = fSummary.FailedCopies.size();
+    if (copies > 0) {
+        QString text = copies == 1 ? QStringLiteral("1 movie could not be copied into the gallery:")
+                                   : QStringLiteral("%1 movies could not be copied into the gallery:").arg(copies);
+        for (const QString &f : std::as_const(fSummary.FailedCopies))
+            text += u'\n' + f;
+        parts << text;
+    }
+    if (!parts.isEmpty())
+        fHost.ShowError(parts.join(u'\n'));
 }
 
 // ------------------------------------------------------------- target folder

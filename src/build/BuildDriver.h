@@ -63,6 +63,7 @@ struct TBuildSummary
     int ThumbsKept = 0;
     int PagesWritten = 0;
     QStringList FailedFiles;  // sources that could not be turned into an image, with why
+    QStringList FailedCopies; // movie copies that could not be written, with why
     QStringList DroppedFiles; // sources that no longer existed
     qint64 Milliseconds = 0;
 };
@@ -155,7 +156,10 @@ private:
     // Every file the page stages write into the target folder.
     QSet<QString> TargetFolderNames() const;
     void MeasureMovies();
-    void ReportFailures();
+    bool HasFailures() const;
+    // Shows, in one message, what stopped the build (when something did)
+    // and every file the build could not make before that.
+    void ReportFailures(const QString &stoppedBy = QString());
     bool ThumbFromOutputImage(int index) const;
     void AddFailure(int index, const QString &why);
     void ShowProgress(TProgressKind kind, int current, int total, bool done);

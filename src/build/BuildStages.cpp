@@ -107,19 +107,21 @@ bool MeasurePicture(const QString &path, int fallbackWidth, int fallbackHeight, 
 
 // Copies a movie into the target folder. This runs in file order on the
 // stage's thread, not on the workers: two movies of one name must leave the
-// later one, as a serial build does, not a mix of both.
-void CopyMovie(const QString &source, const QString &destination)
+// later one, as a serial build does, not a mix of both. Returns why the
+// copy failed, or an empty text. The build goes on without it, but does
+// not end as a success: the pages link a movie that is not there.
+QString CopyMovie(const QString &source, const QString &destination)
 {
     // A movie that already lies in the target folder is not copied onto
     // itself (that would empty it).
     if (QFileInfo(destination).canonicalFilePath() == QFileInfo(source).canonicalFilePath())
-        return;
+        return QString();
     try {
         CopyFileOver(source, destination);
-    } catch (const EError &) {
-        // The page links the movie by name; a missing copy shows as a
-        // broken link, not as a failed build.
+    } catch (const EError &e) {
+        return e.Message();
     }
+    return QString();
 }
 
 QString MakeFolder(const QString &folder)
@@ -132,12 +134,14 @@ QString MakeFolder(const QString &folder)
 
 void TGalleryBuilder::AddFailure(int index, const QString &why)
 {
-    // A source that failed as an image usually fails as a thumbnail too;
-    // it is named once.
+    // A source that cannot be read fails as an image and as a thumbnail
+    // alike; it is named once. A thumbnail that cannot be written is named
+    // beside its image: every file the build could not write is.
     TWork &work = fWork[size_t(index)];
-    if (!work.Error.isEmpty())
+    if (work.Error == why)
         return;
-    work.Error = why;
+    if (work.Error.isEmpty())
+        work.Error = why;
     fSummary.FailedFiles << why;
 }
 
@@ -204,8 +208,11 @@ void TGalleryBuilder::BuildImages()
             fWork[size_t(i)].Image = TEntryState::Kept;
             return std::nullopt;
         }
-        if (fProject.imCopyVideoFiles && fProject.IsMediaFile(i))
-            CopyMovie(entry.FileName, fProject.TargetDir + FileNameOf(entry.FileName));
+        if (fProject.imCopyVideoFiles && fProject.IsMediaFile(i)) {
+            const QString failure = CopyMovie(entry.FileName, fProject.TargetDir + FileNameOf(entry.FileName));
+            if (!failure.isEmpty())
+                fSummary.FailedCopies << failure;
+        }
         return TResizeImageParams{entry.FileName, dest, entry, args};
     };
     const bool ran =

@@ -82,7 +82,7 @@ void PrintSummary(const TConsole &console, const TBuildSummary &s, const TProjec
     parts << QStringLiteral("%1 images built, %2 kept").arg(s.ImagesBuilt).arg(s.ImagesKept);
     if (s.ThumbsBuilt + s.ThumbsKept > 0)
         parts << QStringLiteral("%1 thumbnails built, %2 kept").arg(s.ThumbsBuilt).arg(s.ThumbsKept);
-    parts << QStringLiteral("%1 failed").arg(s.FailedFiles.size());
+    parts << QStringLiteral("%1 failed").arg(s.FailedFiles.size() + s.FailedCopies.size());
     if (gallery)
         parts << QStringLiteral("%1 pages written").arg(s.PagesWritten);
     console.PrintLine(parts.join(QStringLiteral(", ")) + QStringLiteral(" in ") + Seconds(s.Milliseconds) + u'.');

@@ -43,9 +43,11 @@ VImage RotateImage(const VImage &in, int degrees, const std::vector<double> &bac
             return in;
         }
     }
-    return in.rotate(-double(degrees), VImage::option()
-                                           ->set("interpolate", vips::VInterpolate::new_from_name("nearest"))
-                                           ->set("background", background));
+    // A whole number of turns changes nothing; taking them off keeps any
+    // angle a project file holds within what the library takes.
+    return in.rotate(-double(degrees % 360), VImage::option()
+                                                 ->set("interpolate", vips::VInterpolate::new_from_name("nearest"))
+                                                 ->set("background", background));
 }
 
 VImage OrientImage(const VImage &in, int orientation)

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstring>
 
 #include <libraw/libraw.h>
 
@@ -40,6 +41,30 @@ bool StartsLikeJpeg(const QString &fileName)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     return file.read(3) == QByteArray("\xFF\xD8\xFF", 3);
+}
+
+// LibRaw's codes in the user's words. Its own texts say "Input/output
+// error" for a file that ends too soon, and nothing at all for the system's
+// errors, which it passes on as positive numbers.
+QString RawError(int code)
+{
+    switch (code) {
+    case LIBRAW_FILE_UNSUPPORTED:
+        return QStringLiteral("it is no camera RAW file of a kind this program reads");
+    case LIBRAW_IO_ERROR:
+    case LIBRAW_DATA_ERROR:
+        return QStringLiteral("the file is too short or too damaged to be a camera RAW file");
+    case LIBRAW_UNSUFFICIENT_MEMORY:
+    case LIBRAW_MEMPOOL_OVERFLOW:
+        return QStringLiteral("not enough memory to develop the camera RAW file");
+    case LIBRAW_TOO_BIG:
+        return QStringLiteral("the camera RAW picture is too large");
+    default:
+        break;
+    }
+    if (code > 0)
+        return QString::fromLocal8Bit(std::strerror(code));
+    return QStringLiteral("the camera RAW file cannot be developed (%1)").arg(QString::fromUtf8(libraw_strerror(code)));
 }
 
 constexpr int MarkerAPP0 = 0xE0;
@@ -151,7 +176,7 @@ void TPictureSource::OpenRaw(bool autoOrient)
     params.user_flip = autoOrient ? -1 : 0;
     const int rc = fRaw->open_file(QFile::encodeName(fFileName).constData());
     if (rc != LIBRAW_SUCCESS)
-        Fail(fFileName, QString::fromUtf8(libraw_strerror(rc)));
+        Fail(fFileName, RawError(rc));
     const auto &sizes = fRaw->imgdata.sizes;
     fWidth = sizes.width;
     fHeight = sizes.height;
@@ -171,10 +196,10 @@ vips::VImage TPictureSource::LoadRaw(int minWidth, int minHeight)
     if (rc == LIBRAW_SUCCESS)
         rc = fRaw->dcraw_process();
     if (rc != LIBRAW_SUCCESS)
-        Fail(fFileName, QString::fromUtf8(libraw_strerror(rc)));
+        Fail(fFileName, RawError(rc));
     libraw_processed_image_t *developed = fRaw->dcraw_make_mem_image(&rc);
     if (!developed)
-        Fail(fFileName, QString::fromUtf8(libraw_strerror(rc)));
+        Fail(fFileName, RawError(rc));
     std::unique_ptr<libraw_processed_image_t, void (*)(libraw_processed_image_t *)> guard(developed,
                                                                                           LibRaw::dcraw_clear_mem);
     if (developed->type != LIBRAW_IMAGE_BITMAP || developed->bits != 8 ||

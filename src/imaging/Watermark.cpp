@@ -114,6 +114,9 @@ TLayer WithShadow(const TLayer &layer, int radius, int dx, int dy)
     const int width = layer.Alpha.width();
     const int height = layer.Alpha.height();
     VImage shape = Placed(layer.Alpha >= 128 / 255.0, dx, dy, width, height);
+    // A shadow blurred wider than the watermark's canvas is as flat as it
+    // gets; a project file's radius has no upper bound, the blur has.
+    radius = std::min({radius, std::max(width, height), 2000});
     if (radius > 0)
         shape = shape.gaussblur(radius / 2.0);
     return Over(layer, {Solid(width, height, {0, 0, 0}), shape / 255.0});
