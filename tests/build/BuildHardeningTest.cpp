@@ -161,6 +161,57 @@ TEST_F(BuildHardeningTest, TemporaryFilesOfKilledBuildsAreCleared)
         EXPECT_TRUE(QFileInfo::exists(Out(name))) << name.toStdString();
 }
 
+TEST_F(BuildHardeningTest, BrokenSourcesAreNamedAndEverythingElseIsBuilt)
+{
+    QByteArray jpeg;
+    {
+        QFile good(Src() + QStringLiteral("/photo1.jpg"));
+        ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+        jpeg = good.readAll();
+    }
+    const struct
+    {
+        const char *name;
+        QByteArray content;
+    } broken[] = {
+        {"cut.jpg", jpeg.left(jpeg.size() / 2)},
+        {"notes.jpg", "These are notes, not a picture.\n"},
+        {"empty.png", QByteArray()},
+        {"clip.mp4", "\0\0\0\x18"
+                     "ftypmp42 and nothing playable"},
+        {"camera.nef", QByteArray("II*\0 not really a camera file", 30)},
+    };
+    for (const auto &b : broken) {
+        const QString path = Src() + u'/' + QLatin1String(b.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(b.content);
+        file.close();
+        fDoc.InsertFiles(fDoc.FileCount(), {path});
+    }
+    // A long description that is damaged RTF still gives its page.
+    TFileInfo described = fDoc.File(0);
+    described.RTFDescription = QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\b\\u-99999999999 cut");
+    fDoc.SetFile(0, described, TChangeReport::Modified);
+    Set("imShowLongDescription", QStringLiteral("-1"));
+
+    const TBuildResult result = Run(TBuildCommand::Gallery);
+    EXPECT_EQ(result.Outcome, TBuildOutcome::Failed);
+    ASSERT_EQ(fHost.Errors.size(), 1);
+    for (const auto &b : broken)
+        EXPECT_TRUE(fHost.Errors.first().contains(Src() + u'/' + QLatin1String(b.name)))
+            << b.name << ": " << fHost.Errors.first().toStdString();
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_TRUE(QFileInfo::exists(Out(QStringLiteral("img/photo%1.jpg").arg(i))));
+        EXPECT_TRUE(QFileInfo::exists(Out(QStringLiteral("photo%1.html").arg(i))));
+    }
+    // Every entry keeps its page; no broken file left anything half made.
+    EXPECT_TRUE(QFileInfo::exists(Out(QStringLiteral("notes.html"))));
+    EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("img/notes.jpg"))));
+    for (const QString &file : TargetFiles())
+        EXPECT_FALSE(QFileInfo(file).fileName().startsWith(u'.')) << file.toStdString();
+}
+
 TEST_F(BuildHardeningTest, TheClosingSaveKeepsAChangeMadeWhileTheBuildRan)
 {
     ASSERT_TRUE(BeginBuildCommand(fDoc, TBuildCommand::Gallery, fHost));

@@ -6,6 +6,7 @@
 #include "project/Project.h"
 #include "project/ProjectLock.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -99,6 +100,43 @@ TEST(CliLock, ACommandThatCannotGetTheProjectIsRefusedByName)
     EXPECT_TRUE(run.Err.contains(QStringLiteral("The project ") + project + QStringLiteral(" is in use")))
         << run.Err.toStdString();
     EXPECT_EQ(ReadAll(project), before);
+}
+
+TEST(CliMail, AProjectFromElsewherePublishesNoOtherFile)
+{
+    QTemporaryDir dir;
+    MakePicture(dir.filePath(QStringLiteral("a.jpg")), 40, 30);
+    const QString secret = dir.filePath(QStringLiteral("id_rsa"));
+    {
+        QFile file(secret);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("-----BEGIN OPENSSH PRIVATE KEY-----\n");
+    }
+    const QString project = dir.filePath(QStringLiteral("p.lfp"));
+    const QString gallery = dir.filePath(QStringLiteral("gallery"));
+    ASSERT_EQ(RunProgram(dir.path(), {QStringLiteral("new"), project, QStringLiteral("--target"), gallery,
+                                      dir.filePath(QStringLiteral("a.jpg"))})
+                  .Status,
+              0);
+    // What the mail brought, written into the file as it is.
+    TProject received;
+    received.Open(project);
+    received.TableCols = 2147483647;
+    received.ShowWhenReady = false;
+    received.imTextLinks = false;
+    received.imInternalImages = false;
+    received.imNextFile = secret;
+    received.Save();
+
+    const TRun run = RunProgram(dir.path(), {QStringLiteral("build"), project, QStringLiteral("--yes")});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("lumafold: warning: The project's setting TableCols: 2147483647 is "
+                                                "outside 1..99; 99 is used.")))
+        << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("The setting imNextFile names ") + secret)) << run.Err.toStdString();
+    // Nothing of the key anywhere in the gallery.
+    for (const QString &name : QDir(gallery).entryList(QDir::Files))
+        EXPECT_FALSE(ReadAll(gallery + u'/' + name).contains("PRIVATE KEY")) << name.toStdString();
 }
 
 } // namespace
