@@ -97,17 +97,12 @@ void TProjectDocument::Save(TOnChangedFile onChanged)
 void TProjectDocument::SaveAs(const QString &fileName)
 {
     const QString previous = fProject->FileName;
-    const TFileState previousState = fFileState;
-    // Another file than the one read: whatever lies there, the caller chose
-    // to replace.
-    if (fileName != previous)
-        fFileState = TFileState();
+    // The caller chose the file and what to do about one lying there.
     fProject->FileName = fileName;
     try {
-        Save();
+        Save(TOnChangedFile::Overwrite);
     } catch (const EError &) {
         fProject->FileName = previous;
-        fFileState = previousState;
         throw;
     }
     if (previous != fileName)

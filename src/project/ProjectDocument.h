@@ -40,8 +40,8 @@ public:
     // disk since the document read or last saved it is not saved over
     // unless asked: the other program's change would be lost.
     void Save(TOnChangedFile onChanged = TOnChangedFile::Refuse);
-    // A new file name is written whatever lies there (the caller has asked);
-    // the same name saves as Save does.
+    // Writes whatever lies there: the caller chose the file (and asked
+    // about replacing it).
     void SaveAs(const QString &fileName);
     // Whether the file on disk is no longer the one the document read or
     // last saved (another program saved it meanwhile). False for a project

@@ -16,7 +16,9 @@
 
 QString TProjectLock::LockFileName(const QString &projectFile)
 {
-    const QFileInfo info(projectFile);
+    // One lock for one file, whatever link or path leads to it.
+    const QString canonical = QFileInfo(projectFile).canonicalFilePath();
+    const QFileInfo info(canonical.isEmpty() ? projectFile : canonical);
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".lock");
 }
 
