@@ -132,6 +132,10 @@ TMainForm::TMainForm(std::unique_ptr<TDialogs> dialogs, QWidget *parent)
 TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
+    // A build still running (the application is quitting) stops first,
+    // while everything it reports to still exists.
+    delete fBuilder;
+    fBuilder = nullptr;
 }
 
 void TMainForm::Start(const QString &fileName)
@@ -408,6 +412,7 @@ void TMainForm::EnableAllControls()
 
 void TMainForm::BuildStarted(TBuildCommand command)
 {
+    fFocusBeforeBuild = QApplication::focusWidget();
     DisableAllControls();
     if (command == TBuildCommand::Gallery)
         BuildPage->SetAnimation(true);
@@ -420,6 +425,8 @@ void TMainForm::BuildFinished(TBuildCommand)
 {
     BuildPage->SetAnimation(false);
     EnableAllControls();
+    if (fFocusBeforeBuild && fFocusBeforeBuild->window() == this && fFocusBeforeBuild->isEnabled())
+        fFocusBeforeBuild->setFocus(Qt::OtherFocusReason);
 }
 
 // ----------------------------------------------------------------- events

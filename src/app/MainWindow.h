@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -177,6 +178,8 @@ private:
     QStackedWidget *fPages;
     QLabel *fStatus[2];
     QList<QAction *> fDisabledActions;
+    // Where the keyboard was when a build began, given back at its end.
+    QPointer<QWidget> fFocusBeforeBuild;
     int fLastKeyPressed = 0;
     bool fShown = false;
 };

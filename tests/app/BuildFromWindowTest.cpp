@@ -70,9 +70,13 @@ TEST_F(BuildFromWindow, BuildGalleryAsksShowsProgressAndOpensTheGallery)
         }
     };
     Dialogs->Answers = {TMessageButton::Yes};
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
     ASSERT_TRUE(Build(Window->BuildGallery1));
 
     EXPECT_EQ(Window->ActivePage(), TMainForm::BuildPageIndex);
+    // The keyboard is back on the page it was on when the build began.
+    EXPECT_TRUE(Window->BuildPage->isAncestorOf(QApplication::focusWidget()));
     EXPECT_EQ(Dialogs->Texts(),
               QStringList({QStringLiteral("Target directory does not exist. Do you want to create it?"),
                            QStringLiteral("Gallery was build successfully!")}));
