@@ -55,6 +55,8 @@ TBuildPage::TBuildPage(QWidget *parent)
         fLabels[i]->setObjectName(QLatin1String(kLabels[i].Name));
         auto *caption = new QLabel(QLatin1String(kLabels[i].Caption), job);
         fLabels[i]->setAccessibleName(caption->text().chopped(1));
+        KeepReadableWhenDisabled(fLabels[i]);
+        KeepReadableWhenDisabled(caption);
         grid->addWidget(caption, i, 0);
         grid->addWidget(fLabels[i], i, 1);
     }
@@ -72,6 +74,7 @@ TBuildPage::TBuildPage(QWidget *parent)
     ProgressBar->setAccessibleName(QStringLiteral("Build progress"));
     ProgressBar->setValue(0);
     ProgressBar->setTextVisible(false);
+    KeepReadableWhenDisabled(ProgressBar);
     grid->addWidget(ProgressBar, 5, 0, 1, 3);
     ShowWhenReady = MakeCheck(job, "ShowWhenReady", QStringLiteral("Show gallery in default browser when ready"));
     ShowWhenReady->setChecked(true);

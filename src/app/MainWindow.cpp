@@ -277,6 +277,7 @@ void TMainForm::MakeStatusBar()
         fStatus[i] = new QLabel(bar);
         fStatus[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         fStatus[i]->setAccessibleName(i == 0 ? QStringLiteral("Status") : QStringLiteral("File"));
+        KeepReadableWhenDisabled(fStatus[i]);
     }
     // The first panel holds "Files Count: 9999 - Gallery Pages: 999" whole.
     const int first =

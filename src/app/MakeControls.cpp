@@ -198,6 +198,15 @@ QIcon WindowIcon(const QString &name)
     return QIcon(QStringLiteral(":/icons/") + name + QStringLiteral(".svg"));
 }
 
+void KeepReadableWhenDisabled(QWidget *widget)
+{
+    QPalette palette = widget->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::Highlight,
+                                     QPalette::HighlightedText, QPalette::Base, QPalette::Window})
+        palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+    widget->setPalette(palette);
+}
+
 // ------------------------------------------------------------------- help
 
 namespace {

@@ -63,6 +63,10 @@ QIcon WindowIcon(const QString &name);
 // height, at least atLeast.
 int IconSide(const QWidget *widget, int atLeast);
 
+// Keeps a widget as readable while the window is disabled as when it is
+// enabled: the progress of a build, which runs with the window disabled.
+void KeepReadableWhenDisabled(QWidget *widget);
+
 // Help topics: each page carries its topic number, and a control the topic
 // of the nearest page around it.
 void SetHelpTopic(QWidget *widget, int topic);

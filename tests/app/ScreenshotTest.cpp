@@ -1,9 +1,14 @@
 #include "WindowTest.h"
 
+#include "MediaSamples.h"
 #include "app/AboutBox.h"
+#include "app/BuildRunner.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -33,6 +38,9 @@ TEST_F(Screenshots, EveryPage)
     Document().InsertFiles(0, {Path(QStringLiteral("Beach at dawn.jpg")), Path(QStringLiteral("Harbour.jpg")),
                                Path(QStringLiteral("Lighthouse in fog.mov"))});
     Document().SetModified(false);
+    // The mouse well away from the window, so no button shows it hovering.
+    QCursor::setPos(Window->screen()->geometry().bottomRight());
+    QTest::mouseMove(Window.get(), QPoint(Window->width() - 1, Window->height() - 1));
     struct TShot
     {
         int Page;
@@ -75,4 +83,39 @@ TEST_F(Screenshots, EveryPage)
     QCoreApplication::processEvents();
     Save(about.grab(), QStringLiteral("about"));
     EXPECT_EQ(saved, 12);
+}
+
+TEST_F(Screenshots, DuringABuild)
+{
+    const QString target = Path(QStringLiteral("gallery"));
+    QDir().mkpath(target);
+    QStringList photos;
+    for (int i = 1; i <= 3; ++i) {
+        photos << Path(QStringLiteral("photo%1.jpg").arg(i));
+        MakePicture(photos.last(), 64, 48);
+    }
+    Document().InsertFiles(0, photos);
+    Document().SetValue(QStringLiteral("TargetDir"), target);
+    Document().SetValue(QStringLiteral("ShowWhenReady"), QStringLiteral("0"));
+    Document().SaveAs(Path(QStringLiteral("album.lfp")));
+    QSignalSpy finished(&Window->Builder(), &TBuildRunner::finished);
+    Window->BuildImages1->trigger();
+    ASSERT_TRUE(finished.wait(120000));
+
+    // Asked about the second existing image, the build waits: the window
+    // shows it at work.
+    Document().SetValue(QStringLiteral("OverwriteImages"), QStringLiteral("1"));
+    QCursor::setPos(Window->screen()->geometry().bottomRight());
+    int asked = 0;
+    Dialogs->OnBox = [&](const TScriptedDialogs::TBox &box) {
+        if (box.Text.startsWith(QStringLiteral("File ")) && ++asked == 2) {
+            QCoreApplication::processEvents();
+            Save(Window->grab(), QStringLiteral("5-build-running"));
+        }
+    };
+    Dialogs->Answers = {TMessageButton::Yes, TMessageButton::YesToAll};
+    Window->BuildGallery1->trigger();
+    ASSERT_TRUE(finished.wait(120000));
+    EXPECT_EQ(asked, 2);
+    Save(Window->grab(), QStringLiteral("5-build-done"));
 }
