@@ -289,8 +289,9 @@ void TMainForm::MakeStatusBar()
 
 void TMainForm::FixWindowSize()
 {
-    // The window keeps one size, the spec's 676 x 458 client area with the
-    // menu bar above, or what our fonts need when that is more.
+    // The window keeps one size: a 676 x 458 client area with the menu bar
+    // above, the size the pages were designed for, or what our fonts need
+    // when that is more.
     ensurePolished();
     const QSize wanted(676, 458 + menuBar()->sizeHint().height());
     setFixedSize(minimumSizeHint().expandedTo(wanted));

@@ -435,7 +435,7 @@ TEST_F(Controls, EveryControlThatTakesTheKeyboardHasAName)
     }
 }
 
-TEST_F(Controls, TheWindowStartsAsThePartSays)
+TEST_F(Controls, TheWindowStartsWithItsControlsInTheirFirstStates)
 {
     // Check groups: contents disabled, boxes unchecked, the boxes usable.
     for (const auto &[group, check] :
