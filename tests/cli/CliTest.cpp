@@ -82,8 +82,9 @@ TEST_F(Cli, HelpVersionAndUsage)
     EXPECT_EQ(version.Status, 0);
     EXPECT_EQ(version.Out, QStringLiteral("Lumafold 1.0.0.0\n"));
 
+    // No arguments at all opens the window (tests/app/ProgramTest.cpp).
     for (const QStringList &args :
-         {QStringList{}, QStringList{QStringLiteral("frobnicate")}, QStringList{QStringLiteral("new")},
+         {QStringList{QStringLiteral("frobnicate")}, QStringList{QStringLiteral("new")},
           QStringList{QStringLiteral("new"), QString()}, QStringList{QStringLiteral("--bogus")}}) {
         const TRun bad = Lumafold(args);
         EXPECT_EQ(bad.Status, 2) << args.join(u' ').toStdString();
