@@ -46,14 +46,15 @@ QString ImageNavBar(const TProject &project, const QStringList &pageNames, int i
     const int w = project.imNavCellWidth;
     const TNavImageNames images = ImageNavImageNames(project);
 
-    // Page and picture names come from file names, so they are escaped for
-    // their attribute; the link texts are escaped as the bar always did.
+    // Page and picture names come from file names, so they become links
+    // escaped for their attribute; the link texts are escaped as the bar
+    // always did.
     auto cell = [&](const QString &target, const QString &image, const QString &text) {
+        const QString href = EncodeEntities(UrlPathName(target));
         if (project.imTextLinks)
-            return FormatLine("<td width=\"%d\"><a href=\"%s\">%s</a></td>",
-                              {w, EncodeEntities(target), HtmlEscape(text)});
+            return FormatLine("<td width=\"%d\"><a href=\"%s\">%s</a></td>", {w, href, HtmlEscape(text)});
         return FormatLine("<td width=\"%d\"><a href=\"%s\"><img src=\"%s\" alt=\"%s\"></a></td>",
-                          {w, EncodeEntities(target), EncodeEntities(image), HtmlEscape(text)});
+                          {w, href, EncodeEntities(UrlPathName(image)), HtmlEscape(text)});
     };
     const QString emptyPair = FormatLine("<td width=\"%d\"></td><td width=\"%d\"></td>", {w, w});
 
@@ -102,7 +103,8 @@ void AddMainContent(QStringList &lines, const TProject &project, const TGalleryO
     const QString height = QString::number(outputs.Entry(i).ImageHeight);
     if (project.imEmbedMediaPlayer && project.IsMediaFile(i)) {
         const QString code = project.imEmbedWMP ? BuiltInMediaCode() : project.imCustomMediaCode;
-        lines << FillMediaCode(code, width, height, EncodeEntities(SourceFileName(project, i)));
+        // The movie lies beside the page: its name is a link.
+        lines << FillMediaCode(code, width, height, EncodeEntities(UrlPathName(SourceFileName(project, i))));
         return;
     }
     const QString address = ImageRef(project, outputs.Entry(i).ImageName, false);

@@ -109,6 +109,15 @@ void WriteStyleSheet(const TProject &project, const TPageProgress &progress)
         progress(1, 1, true);
 }
 
+QString PageCharset(const TProject &project, TPageKind kind)
+{
+    // A browser reads a page without byte-order mark by the charset it
+    // declares, so a UTF-8 page must say so; with a mark the mark decides.
+    if (kind != TPageKind::SlideShow && project.HTMLFilesEncoding == hfeUTF8)
+        return QStringLiteral("utf-8");
+    return project.GetEncoding();
+}
+
 QStringList HeadCloseLines()
 {
     return {QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"main.css\"></head>"),
@@ -120,7 +129,7 @@ QStringList PageHead(const TProject &project, TPageKind kind)
     QStringList lines;
     lines << QStringLiteral("<!DOCTYPE html><html lang=\"en\"><head><meta http-equiv=\"Content-Type\" "
                             "content=\"text/html; charset=") +
-                 project.GetEncoding() + QStringLiteral("\">");
+                 PageCharset(project, kind) + QStringLiteral("\">");
     lines << QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">");
 
     // Empty META settings are left out rather than written as empty tags.
@@ -213,6 +222,38 @@ QString TableAlignmentLine(const TProject &project)
     return FormatLine("<tr><td align=\"%s\" valign=\"%s\">", {project.TableHAlign, project.TableVAlign});
 }
 
+namespace {
+
+// The text with every character HTML forbids replaced by U+FFFD and, in a
+// Windows-1252 page, every character the code page cannot hold written as a
+// numeric character reference, which every page encoding carries.
+QString PageCharacters(const QString &text, bool ansi)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        char32_t code = c.unicode();
+        qsizetype length = 1;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, text.at(i + 1));
+            length = 2;
+        }
+        if (IsHtmlForbidden(code))
+            code = QChar::ReplacementCharacter;
+        if (ansi && !AnsiHolds(code))
+            out += QStringLiteral("&#") + QString::number(uint(code)) + u';';
+        else if (code == c.unicode() || length == 2)
+            out += QStringView(text).mid(i, length);
+        else
+            out += QChar(char16_t(code));
+        i += length - 1;
+    }
+    return out;
+}
+
+} // namespace
+
 QByteArray EncodePage(const QStringList &lines, THTMLFilesEncoding encoding)
 {
     QString text;
@@ -224,6 +265,9 @@ QByteArray EncodePage(const QStringList &lines, THTMLFilesEncoding encoding)
         text += l;
         text += QLatin1String("\r\n");
     }
+    const bool ansi =
+        encoding != hfeUTF8 && encoding != hfeUTF8BOM && encoding != hfeUnicode && encoding != hfeUnicodeBE;
+    text = PageCharacters(text, ansi);
 
     switch (encoding) {
     case hfeUTF8:

@@ -36,6 +36,11 @@ QStringList GetCSSStrings(const TProject &project);
 // reporting progress when asked. The caller has checked the target folder.
 void WriteStyleSheet(const TProject &project, const TPageProgress &progress = {});
 
+// The charset a page declares: "utf-8" for a page written as UTF-8 without
+// byte-order mark (which the browser reads by this name alone), else the
+// name of the Encoding setting.
+QString PageCharset(const TProject &project, TPageKind kind);
+
 // The head lines of a page, in order: doctype and charset, viewport, the
 // user's META tags and the robots line, the title (when DocTitle is not
 // blank), the right-click script (when DisableRightMouse is set); then the
@@ -65,7 +70,11 @@ QString TableAlignmentLine(const TProject &project);
 
 // The bytes of a page: every line followed by CR LF (line breaks inside a
 // line become CR LF too, so the file has one line-end style), in the given
-// encoding with the byte order mark that encoding carries.
+// encoding with the byte order mark that encoding carries. Characters HTML
+// forbids become U+FFFD; in Windows-1252 (hfeANSI and any value outside the
+// list) a character the code page cannot hold becomes a numeric character
+// reference, so names in every script survive in text and attributes (the
+// page writers keep such characters out of scripts themselves).
 QByteArray EncodePage(const QStringList &lines, THTMLFilesEncoding encoding);
 // Writes the lines to path whole or not at all; a read-only page is kept and
 // the write fails.

@@ -56,15 +56,16 @@ TEST(FormatLine, FillsPlaceholdersInOrder)
 
 TEST(EncodePage, BytesOfEveryEncoding)
 {
-    // "€" and "é" exist in Windows-1252, the snowman does not; the inner LF
-    // becomes CR LF like every line end.
+    // "€" and "é" exist in Windows-1252, the snowman does not and becomes a
+    // character reference there; the inner LF becomes CR LF like every line
+    // end.
     const QStringList lines{U("a\u20AC\u00E9\u2603"), U("x\ny")};
     const struct
     {
         THTMLFilesEncoding encoding;
         QByteArray bytes;
     } cases[] = {
-        {hfeANSI, QByteArray("a\x80\xE9?\r\nx\r\ny\r\n")},
+        {hfeANSI, QByteArray("a\x80\xE9&#9731;\r\nx\r\ny\r\n")},
         {hfeUTF8, QByteArray("a\xE2\x82\xAC\xC3\xA9\xE2\x98\x83\r\nx\r\ny\r\n")},
         {hfeUTF8BOM, QByteArray("\xEF\xBB\xBF"
                                 "a\xE2\x82\xAC\xC3\xA9\xE2\x98\x83\r\nx\r\ny\r\n")},
@@ -77,6 +78,19 @@ TEST(EncodePage, BytesOfEveryEncoding)
     };
     for (const auto &c : cases)
         EXPECT_EQ(EncodePage(lines, c.encoding).toHex(' '), c.bytes.toHex(' ')) << int(c.encoding);
+}
+
+TEST(EncodePage, NoCharacterHtmlForbidsAndEveryNameInEveryEncoding)
+{
+    // Control characters, an unpaired surrogate and a noncharacter become
+    // U+FFFD; tab and form feed stay; a character beyond the BMP is one
+    // reference, not two.
+    const QString text = U("a\x01\t\f") + QChar(0xD800) + U("b\uFFFE\u0085\U0001F600\u0141");
+    EXPECT_EQ(EncodePage({text}, hfeANSI), QByteArray("a&#65533;\t\f&#65533;b&#65533;&#65533;&#128512;&#321;\r\n"));
+    EXPECT_EQ(EncodePage({text}, hfeUTF8), U("a\uFFFD\t\f\uFFFDb\uFFFD\uFFFD\U0001F600\u0141\r\n").toUtf8());
+    const QString utf16 = U("a\uFFFD\t\f\uFFFDb\uFFFD\uFFFD\U0001F600\u0141\r\n");
+    EXPECT_EQ(EncodePage({text}, hfeUnicode).mid(2),
+              QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2));
 }
 
 TEST(EncodePage, EveryLineBreakBecomesCrLf)
@@ -185,6 +199,29 @@ TEST(PageHead, PlainHeadOfEachPageKind)
                                  U("<body>")};
     EXPECT_EQ(PageHead(p, TPageKind::Image), start + imageClose);
     EXPECT_EQ(PageHead(p, TPageKind::SlideShow), start);
+}
+
+TEST(PageHead, UTF8PageWithoutMarkDeclaresUtf8)
+{
+    // Without a byte-order mark the declared charset is all a browser has;
+    // with one (and in the always-ANSI slideshow) the setting's name stays.
+    TProject p = PlainProject();
+    p.Encoding = 18;
+    const struct
+    {
+        THTMLFilesEncoding encoding;
+        TPageKind kind;
+        const char *charset;
+    } cases[] = {
+        {hfeANSI, TPageKind::Thumb, "iso-8859-1"},    {hfeUTF8, TPageKind::Thumb, "utf-8"},
+        {hfeUTF8, TPageKind::Image, "utf-8"},         {hfeUTF8, TPageKind::SlideShow, "iso-8859-1"},
+        {hfeUTF8BOM, TPageKind::Image, "iso-8859-1"}, {hfeUnicode, TPageKind::Image, "iso-8859-1"},
+    };
+    for (const auto &c : cases) {
+        p.HTMLFilesEncoding = c.encoding;
+        EXPECT_TRUE(PageHead(p, c.kind).first().endsWith(U("charset=") + U(c.charset) + U("\">")))
+            << int(c.encoding) << " " << int(c.kind);
+    }
 }
 
 TEST(PageHead, MetaTagsSkipEmptyValuesAndEscape)

@@ -1,0 +1,130 @@
+// Real galleries of files named in several scripts and with the characters
+// links are made of: every link of every page must reach its file, in every
+// page encoding, and every name must read back in the captions.
+
+#include "BuildTestHost.h"
+#include "MediaSamples.h"
+#include "PageLinks.h"
+#include "QtPrinters.h"
+#include "build/BuildCommand.h"
+#include "project/ProjectDocument.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString U(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+class GalleryLinksTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fDir.isValid());
+        QDir().mkpath(Src());
+        TProject project;
+        project.TargetDir = Target();
+        project.FileName = fDir.filePath(QStringLiteral("gallery.lfp"));
+        project.ResizeImages = true;
+        project.ImageWidth = 64;
+        project.ImageHeight = 48;
+        project.ThumbWidth = 32;
+        project.ThumbHeight = 32;
+        project.TableCols = 3;
+        project.TableRows = 2;
+        project.ThumbDescription = ttFileName;
+        project.imShowDescription = true;
+        project.ShowWhenReady = false;
+        fDoc.Reset(project);
+    }
+
+    QString Src() const { return fDir.filePath(QStringLiteral("src")); }
+    QString Target() const { return fDir.filePath(QStringLiteral("out")); }
+
+    // Builds the gallery afresh and checks every link of every page; returns
+    // the text of all pages.
+    QString BuildAndCheckLinks()
+    {
+        QDir(Target()).removeRecursively();
+        TTestBuildHost host;
+        host.YesNo = {true};
+        const TBuildResult result = RunBuild(fDoc, TBuildCommand::Gallery, host, {});
+        EXPECT_EQ(result.Outcome, TBuildOutcome::Done) << host.Errors.join(u'\n').toStdString();
+        QString all;
+        int links = 0;
+        QDirIterator it(Target(), {QStringLiteral("*.html")}, QDir::Files);
+        while (it.hasNext()) {
+            const QString page = it.next();
+            QFile f(page);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            const QString text = DecodedPage(f.readAll());
+            for (const QString &link : PageLinks(text)) {
+                const QString problem = LinkProblem(link, Target());
+                EXPECT_TRUE(problem.isEmpty()) << page.toStdString() << ": " << problem.toStdString();
+                ++links;
+            }
+            all += WithoutReferences(text);
+        }
+        EXPECT_GT(links, 0);
+        return all;
+    }
+
+    QTemporaryDir fDir;
+    TProjectDocument fDoc;
+};
+
+TEST_F(GalleryLinksTest, EveryNameLinksInEveryPageEncoding)
+{
+    // Names outside Windows-1252, and the characters that end or change a
+    // link. (A backslash reads as a folder separator of a project written on
+    // Windows, so "we\ird" is linked by the part after it.)
+    const QStringList names = {
+        U("\u0141\u00F3d\u017A 2024.jpg"),
+        U("\u0391\u03B8\u03AE\u03BD\u03B1.jpg"),
+        U("\u6771\u4EAC\u30BF\u30EF\u30FC.jpg"),
+        U("\u041C\u043E\u0441\u043A\u0432\u0430.jpg"),
+        U("a#1.jpg"),
+        U("100%.jpg"),
+        U("what?.jpg"),
+        U("a:b.jpg"),
+        U("we\\ird.jpg"),
+        U("tab\tname.jpg"),
+        U("\U0001F600 smile.jpg"),
+    };
+    QStringList files;
+    for (const QString &name : names) {
+        files << Src() + u'/' + name;
+        MakePicture(files.last(), 80, 60);
+    }
+    fDoc.InsertFiles(0, files);
+
+    const struct
+    {
+        THTMLFilesEncoding encoding;
+        bool slideShow;
+    } cases[] = {{hfeANSI, false},    {hfeUTF8, false},      {hfeUTF8BOM, false},
+                 {hfeUnicode, false}, {hfeUnicodeBE, false}, {hfeANSI, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "encoding " << int(c.encoding) << (c.slideShow ? " slideshow" : ""));
+        fDoc.SetValue(QStringLiteral("HTMLFilesEncoding"), QString::number(int(c.encoding)));
+        fDoc.SetValue(QStringLiteral("imSlideShow"), c.slideShow ? QStringLiteral("-1") : QStringLiteral("0"));
+        const QString pages = BuildAndCheckLinks();
+        if (c.slideShow)
+            continue;
+        for (const QString &name : names) {
+            if (!name.contains(u'\\')) {
+                EXPECT_TRUE(pages.contains(name)) << name.toStdString();
+            }
+        }
+    }
+}
+
+} // namespace
