@@ -23,14 +23,20 @@ const char *const kRightClickScript[] = {
     "</script>",
 };
 
+// A text on one line: every line break (LF CR, CR LF, LF, CR) one space.
+QString OneLine(QString text)
+{
+    text.replace(QLatin1String("\n\r"), QLatin1String(" "));
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return text;
+}
+
 // A META value goes into an attribute: one line, trimmed, escaped.
 QString MetaValue(const QString &value)
 {
-    QString s = value.trimmed();
-    s.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    s.replace(u'\r', u' ');
-    s.replace(u'\n', u' ');
-    return HtmlEscape(s);
+    return HtmlEscape(OneLine(TrimBlanks(value)));
 }
 
 bool HeaderApplies(const TProject &project, TPageKind kind)
@@ -71,6 +77,9 @@ QStringList GetCSSStrings(const TProject &project)
     const QString font = project.GetFontFamily();
     const int size = project.NavFontSize;
     QStringList lines;
+    // A style sheet without a mark of its encoding is read in the encoding
+    // of the page that links it, so a UTF-16 page would lose every style.
+    lines << QStringLiteral("@charset \"windows-1252\";");
     lines << FormatLine("a:link { font-family: %s; font-size: %dpx; color: %s; text-decoration: none; }",
                         {font, size, project.LinkColor});
     lines << FormatLine("a:active { font-family: %s; font-size: %dpx; color: %s; text-decoration: none; }",
@@ -124,7 +133,17 @@ QStringList HeadCloseLines()
             QStringLiteral("<body>")};
 }
 
-QStringList PageHead(const TProject &project, TPageKind kind)
+QString PageTitle(const TProject &project, const QString &pageName)
+{
+    // Every page needs a title: without one the browser shows its path.
+    if (!IsBlank(project.DocTitle))
+        return project.DocTitle;
+    if (!IsBlank(project.TopTitle))
+        return TrimBlanks(project.TopTitle);
+    return pageName;
+}
+
+QStringList PageHead(const TProject &project, TPageKind kind, const QString &pageName)
 {
     QStringList lines;
     lines << QStringLiteral("<!DOCTYPE html><html lang=\"en\"><head><meta http-equiv=\"Content-Type\" "
@@ -146,13 +165,14 @@ QStringList PageHead(const TProject &project, TPageKind kind)
         {project.METAOwner, "<meta name=\"owner\" content=\"%s\">"},
     };
     for (const auto &meta : metas) {
-        if (!meta.value.trimmed().isEmpty())
+        if (!IsBlank(meta.value))
             lines << FormatLine(meta.templ, {MetaValue(meta.value)});
     }
     lines << QStringLiteral("<meta name=\"robots\" content=\"index, follow\">");
 
-    if (!project.DocTitle.trimmed().isEmpty())
-        lines << QStringLiteral("<title>") + HtmlEscape(project.DocTitle) + QStringLiteral("</title>");
+    // A title is plain text on one line: a line break is a space there, not
+    // a <br> shown as it is.
+    lines << QStringLiteral("<title>") + HtmlEscape(OneLine(PageTitle(project, pageName))) + QStringLiteral("</title>");
 
     if (project.DisableRightMouse) {
         QStringList script;
@@ -177,18 +197,18 @@ QStringList PageHead(const TProject &project, TPageKind kind)
 void AppendPageHeader(QStringList &lines, const TProject &project, TPageKind kind)
 {
     if (project.AddPageHeader && !project.PageHeader.isEmpty() && HeaderApplies(project, kind))
-        lines << project.PageHeader.trimmed();
+        lines << TrimBlanks(project.PageHeader);
 }
 
 void AppendPageFooter(QStringList &lines, const TProject &project, TPageKind kind)
 {
     if (project.AddPageFooter && !project.PageFooter.isEmpty() && FooterApplies(project, kind))
-        lines << project.PageFooter.trimmed();
+        lines << TrimBlanks(project.PageFooter);
 }
 
 void AppendTopTitle(QStringList &lines, const TProject &project, TPageKind kind)
 {
-    const QString title = project.TopTitle.trimmed();
+    const QString title = TrimBlanks(project.TopTitle);
     if (title.isEmpty() || kind == TPageKind::SlideShow)
         return;
     // h1..h6 only, whatever a hand-edited project file holds.

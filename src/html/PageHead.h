@@ -28,8 +28,10 @@ enum class TPageKind { Thumb, Image, SlideShow };
 // web-safe name and returns that name; otherwise returns an empty text.
 QString GetBackground(const TProject &project);
 
-// The nine lines of main.css. Copies the background picture as a side effect
-// (through GetBackground) when one is set.
+// The lines of main.css: the @charset rule that names its encoding (so the
+// sheet applies from pages of every encoding, UTF-16 ones too), then the
+// nine rules. Copies the background picture as a side effect (through
+// GetBackground) when one is set.
 QStringList GetCSSStrings(const TProject &project);
 
 // Writes TargetDir/main.css (Windows-1252, CR LF, no byte order mark),
@@ -41,13 +43,18 @@ void WriteStyleSheet(const TProject &project, const TPageProgress &progress = {}
 // name of the Encoding setting.
 QString PageCharset(const TProject &project, TPageKind kind);
 
+// The title of a page: DocTitle as it is when it is not blank, else the
+// trimmed TopTitle when that is not, else pageName (the page's own name).
+QString PageTitle(const TProject &project, const QString &pageName);
+
 // The head lines of a page, in order: doctype and charset, viewport, the
-// user's META tags and the robots line, the title (when DocTitle is not
-// blank), the right-click script (when DisableRightMouse is set); then the
+// user's META tags and the robots line, the title (PageTitle, escaped, its
+// line breaks made spaces), the right-click script (when DisableRightMouse
+// is set); then the
 // close of the head: one line "...main.css"></head><body>" for thumbnail
 // pages, the two lines of HeadCloseLines() for image pages, nothing for the
 // slideshow, which writes its script first and then HeadCloseLines().
-QStringList PageHead(const TProject &project, TPageKind kind);
+QStringList PageHead(const TProject &project, TPageKind kind, const QString &pageName);
 // <link rel="stylesheet" type="text/css" href="main.css"></head> and <body>.
 QStringList HeadCloseLines();
 

@@ -282,7 +282,7 @@ void CreateSlideShow(const TProject &project, const TGalleryOutputs &outputs)
 {
     CopyNavImages(project);
 
-    QStringList lines = PageHead(project, TPageKind::SlideShow);
+    QStringList lines = PageHead(project, TPageKind::SlideShow, QStringLiteral("Slideshow"));
     AddScript(lines, project, outputs);
     lines << HeadCloseLines();
     AddBody(lines, project, outputs);

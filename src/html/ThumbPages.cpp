@@ -6,6 +6,7 @@
 #include "html/PageHead.h"
 #include "html/ThumbText.h"
 #include "html/Utils.h"
+#include "project/Texts.h"
 
 #include <algorithm>
 
@@ -132,7 +133,9 @@ bool TThumbPageWriter::BuildPage(int page, QStringList &lines)
     const bool captions = IsThumbTextShown(p.ThumbDescription);
     const bool alt = IsThumbTextShown(p.ThumbALT);
 
-    lines = PageHead(p, TPageKind::Thumb);
+    // An index page is named as its table caption names it ("Page 2").
+    const QString pageWord = IsBlank(p.thPageText) ? QStringLiteral("Page") : TrimBlanks(p.thPageText);
+    lines = PageHead(p, TPageKind::Thumb, pageWord + u' ' + QString::number(page));
     AppendPageHeader(lines, p, TPageKind::Thumb);
     lines << QStringLiteral("<table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">");
     lines << TableAlignmentLine(p);

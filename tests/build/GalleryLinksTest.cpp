@@ -42,6 +42,8 @@ protected:
         project.TableRows = 2;
         project.ThumbDescription = ttFileName;
         project.imShowDescription = true;
+        // Without a server folder the main image links to itself.
+        project.imLinkImages = true;
         project.ShowWhenReady = false;
         fDoc.Reset(project);
     }
