@@ -14,19 +14,25 @@
 #include <QStringList>
 #include <QUrl>
 
-// The text of a page: by its byte-order mark, else by the charset it
-// declares (utf-8, or Windows-1252 for the Western names).
+// The text of a page as a browser reads it: by its byte-order mark, else by
+// the charset it declares (utf-8, or Windows-1252 for the Western names);
+// CR LF and CR are line feeds.
 inline QString DecodedPage(const QByteArray &bytes)
 {
+    QString text;
     if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
-    if (bytes.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    if (bytes.contains("charset=utf-8"))
-        return QString::fromUtf8(bytes);
-    return FromAnsi(bytes);
+        text = QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
+    else if (bytes.startsWith("\xFE\xFF"))
+        text = QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
+    else if (bytes.startsWith("\xEF\xBB\xBF"))
+        text = QString::fromUtf8(bytes.mid(3));
+    else if (bytes.contains("charset=utf-8"))
+        text = QString::fromUtf8(bytes);
+    else
+        text = FromAnsi(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
 }
 
 // An attribute value with its character references decoded.

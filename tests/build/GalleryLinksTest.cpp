@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,6 +46,7 @@ protected:
         project.imShowDescription = true;
         // Without a server folder the main image links to itself.
         project.imLinkImages = true;
+        project.imShowLongDescription = true;
         project.ShowWhenReady = false;
         fDoc.Reset(project);
     }
@@ -73,7 +76,13 @@ protected:
                 EXPECT_TRUE(problem.isEmpty()) << page.toStdString() << ": " << problem.toStdString();
                 ++links;
             }
-            all += WithoutReferences(text);
+            // No character HTML forbids, not even from a name or a text
+            // that holds control characters.
+            const QString shown = WithoutReferences(text);
+            const bool forbidden = std::any_of(shown.begin(), shown.end(),
+                                               [](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\n'; });
+            EXPECT_FALSE(forbidden) << page.toStdString();
+            all += shown;
         }
         EXPECT_GT(links, 0);
         return all;
@@ -99,6 +108,9 @@ TEST_F(GalleryLinksTest, EveryNameLinksInEveryPageEncoding)
         U("a:b.jpg"),
         U("we\\ird.jpg"),
         U("tab\tname.jpg"),
+        U("line\nbreak.jpg"),
+        U("ctl\x01"
+          "char.jpg"),
         U("\U0001F600 smile.jpg"),
     };
     QStringList files;
@@ -107,6 +119,11 @@ TEST_F(GalleryLinksTest, EveryNameLinksInEveryPageEncoding)
         MakePicture(files.last(), 80, 60);
     }
     fDoc.InsertFiles(0, files);
+    // A long description that is no RTF, with control bytes in it.
+    TFileInfo first = fDoc.File(0);
+    static const char text[] = "Nul\0, bell\a and escape\x1B";
+    first.RTFDescription = QString::fromLatin1(text, sizeof text - 1);
+    fDoc.SetFile(0, first, TChangeReport::None);
 
     const struct
     {
@@ -121,12 +138,22 @@ TEST_F(GalleryLinksTest, EveryNameLinksInEveryPageEncoding)
         const QString pages = BuildAndCheckLinks();
         if (c.slideShow)
             continue;
-        for (const QString &name : names) {
+        for (QString name : names) {
+            // HTML has no place for U+0001: the caption shows U+FFFD.
+            name.replace(QChar(1), QChar::ReplacementCharacter);
             if (!name.contains(u'\\')) {
                 EXPECT_TRUE(pages.contains(name)) << name.toStdString();
             }
         }
     }
+
+    // The project the build saved names every file exactly as the file
+    // system does, so the next build finds them all.
+    TProject reopened;
+    reopened.Open(fDoc.Project().FileName);
+    ASSERT_EQ(reopened.FilesList.size(), files.size());
+    for (qsizetype i = 0; i < files.size(); ++i)
+        EXPECT_EQ(reopened.FilesList[size_t(i)].FileName, files.at(i));
 }
 
 } // namespace
