@@ -156,4 +156,26 @@ TEST_F(GalleryLinksTest, EveryNameLinksInEveryPageEncoding)
         EXPECT_EQ(reopened.FilesList[size_t(i)].FileName, files.at(i));
 }
 
+TEST_F(GalleryLinksTest, MovieIsCopiedUnderTheNameItIsLinkedBy)
+{
+    // The copy beside the pages and every link to it (player, direct video
+    // link) take the movie's name from one helper.
+    const QStringList files = {Src() + QStringLiteral("/we\\ird clip.mp4"),
+                               Src() + QStringLiteral("/\u0141\u00F3d\u017A #1.mp4")};
+    for (const QString &file : files) {
+        if (!MakeMovie(file, 64, 48))
+            GTEST_SKIP() << "no ffmpeg to make a movie";
+    }
+    fDoc.InsertFiles(0, files);
+    fDoc.SetValue(QStringLiteral("imCopyVideoFiles"), QStringLiteral("-1"));
+    fDoc.SetValue(QStringLiteral("imEmbedMediaPlayer"), QStringLiteral("-1"));
+    for (const char *linkToVideos : {"0", "-1"}) {
+        SCOPED_TRACE(linkToVideos);
+        fDoc.SetValue(QStringLiteral("thLinkToVideos"), QLatin1String(linkToVideos));
+        const QString pages = BuildAndCheckLinks();
+        EXPECT_TRUE(pages.contains(QStringLiteral("ird%20clip.mp4"))) << pages.toStdString();
+        EXPECT_TRUE(pages.contains(QStringLiteral("%C5%81%C3%B3d%C5%BA%20%231.mp4")));
+    }
+}
+
 } // namespace
