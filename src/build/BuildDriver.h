@@ -61,7 +61,7 @@ struct TBuildSummary
     int ThumbsKept = 0;
     int PagesWritten = 0;
     QStringList FailedFiles;  // sources that could not be turned into an image, with why
-    QStringList DroppedFiles; // sources that no longer existed
+    QStringList DroppedFiles; // sources not found, left out of the gallery (they stay in the project)
     qint64 Milliseconds = 0;
 };
 
@@ -206,5 +206,6 @@ TGalleryOutputs MeasureGalleryOutputs(const TProject &project);
 
 // Applies what a build did to the live project: the target folder as the
 // build took it (which reports the images out of date when it changed),
-// the entries whose files vanished leave the list, then the built flags.
+// then the built flags. Entries whose files were not found stay in the
+// list with everything they hold.
 void ApplyBuildResult(TProjectDocument &document, const TBuildResult &result);

@@ -86,7 +86,7 @@ void PrintSummary(const TConsole &console, const TBuildSummary &s, const TProjec
         parts << QStringLiteral("%1 pages written").arg(s.PagesWritten);
     console.PrintLine(parts.join(QStringLiteral(", ")) + QStringLiteral(" in ") + Seconds(s.Milliseconds) + u'.');
     for (const QString &f : s.DroppedFiles)
-        console.PrintLine(QStringLiteral("Removed from the project (file no longer exists): ") + f);
+        console.PrintLine(QStringLiteral("Not found, left out of the gallery: ") + QDir::toNativeSeparators(f));
     if (gallery) {
         QString target = project.TargetDir;
         if (target.endsWith(QDir::separator()))

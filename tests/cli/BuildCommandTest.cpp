@@ -96,6 +96,20 @@ TEST_F(BuildCommand, UnreadableSourceFailsTheBuildNamingIt)
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("out/img/p3.jpg"))));
 }
 
+TEST_F(BuildCommand, FileNotFoundIsNamedAndStaysInTheProject)
+{
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("pics/p2.jpg"))));
+    const TRun run = Build({QStringLiteral("--yes")});
+    EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.contains(QStringLiteral("Not found, left out of the gallery: ") +
+                                 Path(QStringLiteral("pics/p2.jpg")) + u'\n'))
+        << run.Out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("out/p2.html"))));
+    QFile project(Path(QStringLiteral("g.lfp")));
+    ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(project.readAll().contains("/pics/p2.jpg\""));
+}
+
 TEST_F(BuildCommand, BarOnATerminalNamesTheFileOfItsReport)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
