@@ -231,6 +231,7 @@ bool TGalleryBuilder::CheckTargetFolder()
 
     if (TargetFolderExists(target))
         return true;
+    RefuseNonFolder(target);
     if (!fHost.AskYesNo(QStringLiteral("Target directory does not exist. Do you want to create it?"))) {
         fBuildCancelled = true;
         return false;

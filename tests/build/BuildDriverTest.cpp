@@ -286,6 +286,16 @@ TEST_F(BuildDriverTest, TargetFolderChecks)
         << yes.Errors.first().toStdString();
     EXPECT_EQ(Project().TargetDir, below + QDir::separator());
 
+    // A target setting that names a file: the cause, not a question
+    // whether to create a folder that "does not exist".
+    Set("TargetDir", fDir.filePath(QStringLiteral("plain")));
+    TTestBuildHost onFile;
+    onFile.YesNo = {true};
+    EXPECT_EQ(Run(TBuildCommand::Gallery, onFile).Outcome, TBuildOutcome::Failed);
+    EXPECT_TRUE(onFile.Questions.isEmpty()) << onFile.Questions.join(u'\n').toStdString();
+    EXPECT_EQ(onFile.Errors, QStringList{QStringLiteral("Cannot create ") + fDir.filePath(QStringLiteral("plain")) +
+                                         QStringLiteral("/: a file of that name is in the way")});
+
     // Folder settings that climb out of the target are refused.
     Set("TargetDir", Target());
     Set("iFolder", QStringLiteral("../escape/"));
