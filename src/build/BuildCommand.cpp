@@ -49,7 +49,7 @@ void EndBuildCommand(TProjectDocument &document, TBuildCommand command, TBuildRe
         }
         // Another program saved the project while the build ran on its
         // snapshot: the build saves only what it changed (the target
-        // folder's form, the entries whose files vanished), on top of that
+        // folder's form), on top of that
         // program's file. The document keeps what it has; it no longer
         // matches the file, so its next save asks first.
         TProjectDocument onDisk;

@@ -77,6 +77,15 @@ bool AsksForHelp(const QStringList &args)
 
 } // namespace
 
+bool IsCommandName(const QString &word)
+{
+    for (const char *name : {"new", "add", "set", "get", "settings", "build"}) {
+        if (word == QLatin1String(name))
+            return true;
+    }
+    return false;
+}
+
 int RunCommandLine(const QStringList &arguments, std::FILE *out, std::FILE *err)
 {
     const TConsole console(out, err);

@@ -1,8 +1,8 @@
 #include "html/RtfReader.h"
 
 #include "html/CodePages.h"
+#include "html/RtfKeywords.h"
 
-#include <QHash>
 #include <QMap>
 
 #include <algorithm>
@@ -61,207 +61,6 @@ struct FontEntry
     int CodePage = 0; // \cpg, 0 when not given
     bool NameDone = false;
 };
-
-enum class Kw {
-    // character formatting
-    Plain,
-    Bold,
-    Italic,
-    Underline,
-    UnderlineNone,
-    Strike,
-    StrikeDouble,
-    FontSize,
-    ColorIndex,
-    Font,
-    Hidden,
-    // document
-    DefaultFont,
-    AnsiCodePage,
-    Ansi,
-    OtherCharset,
-    Uc,
-    Unicode,
-    Bin,
-    // font and colour tables
-    Charset,
-    CodePage,
-    Red,
-    Green,
-    Blue,
-    // paragraphs
-    Par,
-    Pard,
-    AlignLeft,
-    AlignCenter,
-    AlignRight,
-    AlignJustify,
-    ListIndex,
-    // special characters
-    Line,
-    Tab,
-    Cell,
-    Row,
-    EmDash,
-    EnDash,
-    EmSpace,
-    EnSpace,
-    Bullet,
-    LQuote,
-    RQuote,
-    LDblQuote,
-    RDblQuote,
-    // destinations
-    FontTableDest,
-    ColorTableDest,
-    ListTextDest,
-    PnDest,
-    SkipDest,
-};
-
-const QHash<QString, Kw> &Keywords()
-{
-    static const QHash<QString, Kw> table = [] {
-        QHash<QString, Kw> t;
-        auto add = [&t](const char *word, Kw kw) { t.insert(QString::fromLatin1(word), kw); };
-        add("plain", Kw::Plain);
-        add("b", Kw::Bold);
-        add("i", Kw::Italic);
-        for (const char *word :
-             {"ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash", "ulth", "ulthd", "ulthdash",
-              "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw", "ulwave"})
-            add(word, Kw::Underline);
-        add("ulnone", Kw::UnderlineNone);
-        add("strike", Kw::Strike);
-        add("striked", Kw::StrikeDouble);
-        add("fs", Kw::FontSize);
-        add("cf", Kw::ColorIndex);
-        add("f", Kw::Font);
-        add("v", Kw::Hidden);
-        add("deff", Kw::DefaultFont);
-        add("ansicpg", Kw::AnsiCodePage);
-        add("ansi", Kw::Ansi);
-        add("mac", Kw::OtherCharset);
-        add("pc", Kw::OtherCharset);
-        add("pca", Kw::OtherCharset);
-        add("uc", Kw::Uc);
-        add("u", Kw::Unicode);
-        add("bin", Kw::Bin);
-        add("fcharset", Kw::Charset);
-        add("cpg", Kw::CodePage);
-        add("red", Kw::Red);
-        add("green", Kw::Green);
-        add("blue", Kw::Blue);
-        add("par", Kw::Par);
-        add("pard", Kw::Pard);
-        add("ql", Kw::AlignLeft);
-        add("qc", Kw::AlignCenter);
-        add("qr", Kw::AlignRight);
-        add("qj", Kw::AlignJustify);
-        add("qd", Kw::AlignJustify);
-        add("ls", Kw::ListIndex);
-        add("line", Kw::Line);
-        add("tab", Kw::Tab);
-        add("cell", Kw::Cell);
-        add("nestcell", Kw::Cell);
-        add("row", Kw::Row);
-        add("nestrow", Kw::Row);
-        add("emdash", Kw::EmDash);
-        add("endash", Kw::EnDash);
-        add("emspace", Kw::EmSpace);
-        add("enspace", Kw::EnSpace);
-        add("qmspace", Kw::EnSpace);
-        add("bullet", Kw::Bullet);
-        add("lquote", Kw::LQuote);
-        add("rquote", Kw::RQuote);
-        add("ldblquote", Kw::LDblQuote);
-        add("rdblquote", Kw::RDblQuote);
-        add("fonttbl", Kw::FontTableDest);
-        add("colortbl", Kw::ColorTableDest);
-        add("pntext", Kw::ListTextDest);
-        add("listtext", Kw::ListTextDest);
-        add("pn", Kw::PnDest);
-        for (const char *word : {"stylesheet",
-                                 "info",
-                                 "pict",
-                                 "header",
-                                 "headerl",
-                                 "headerr",
-                                 "headerf",
-                                 "footer",
-                                 "footerl",
-                                 "footerr",
-                                 "footerf",
-                                 "object",
-                                 "fldinst",
-                                 "footnote",
-                                 "annotation",
-                                 "atnauthor",
-                                 "atnid",
-                                 "atndate",
-                                 "txe",
-                                 "xe",
-                                 "tc",
-                                 "tcn",
-                                 "private",
-                                 "listtable",
-                                 "listoverridetable",
-                                 "revtbl",
-                                 "rsidtbl",
-                                 "filetbl",
-                                 "generator",
-                                 "themedata",
-                                 "colorschememapping",
-                                 "latentstyles",
-                                 "datastore",
-                                 "xmlnstbl",
-                                 "pgdsctbl",
-                                 "shp",
-                                 "shpinst",
-                                 "shppict",
-                                 "nonshppict",
-                                 "docvar",
-                                 "userprops",
-                                 "template",
-                                 "title",
-                                 "subject",
-                                 "author",
-                                 "operator",
-                                 "keywords",
-                                 "comment",
-                                 "doccomm",
-                                 "company",
-                                 "creatim",
-                                 "revtim",
-                                 "printim",
-                                 "buptim",
-                                 "bkmkstart",
-                                 "bkmkend",
-                                 "field_off",
-                                 "ftnsep",
-                                 "ftnsepc",
-                                 "ftncn",
-                                 "aftnsep",
-                                 "aftnsepc",
-                                 "aftncn",
-                                 "pnseclvl",
-                                 "expandedcolortbl",
-                                 "mmathPr",
-                                 "wgrffmtfilter",
-                                 "fchars",
-                                 "lchars",
-                                 "protusertbl",
-                                 "listpicture",
-                                 "objdata",
-                                 "panose",
-                                 "falt",
-                                 "fontemb",
-                                 "fontfile"})
-            add(word, Kw::SkipDest);
-        return t;
-    }();
-    return table;
-}
 
 class RtfParser
 {
@@ -463,8 +262,8 @@ private:
     {
         const bool ignorable = fIgnorable;
         fIgnorable = false;
-        const auto found = Keywords().constFind(word);
-        if (found != Keywords().constEnd() && *found == Kw::Bin) {
+        const auto found = RtfKeywords().constFind(word);
+        if (found != RtfKeywords().constEnd() && *found == Kw::Bin) {
             // Binary data may hold any byte, braces included.
             const qsizetype count = hasParam && param > 0 ? param : 0;
             fPos = std::min(fSource.size(), fPos + count);
@@ -475,7 +274,7 @@ private:
         GroupState &state = Top();
         if (state.Destination == Dest::Skip)
             return;
-        if (found == Keywords().constEnd()) {
+        if (found == RtfKeywords().constEnd()) {
             // An unknown destination marked ignorable is skipped whole; other
             // unknown words are ignored and their text is read.
             if (ignorable)

@@ -35,14 +35,6 @@ vips::VOption *LoadOptions()
     return vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
 }
 
-bool StartsLikeJpeg(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return file.read(3) == QByteArray("\xFF\xD8\xFF", 3);
-}
-
 // LibRaw's codes in the user's words. Its own texts say "Input/output
 // error" for a file that ends too soon, and nothing at all for the system's
 // errors, which it passes on as positive numbers.
@@ -243,6 +235,14 @@ vips::VImage TPictureSource::ToRgb(vips::VImage image, const std::vector<double>
     if (!fProfileValid)
         fMetadata.Icc.clear();
     return image;
+}
+
+bool StartsLikeJpeg(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(3) == QByteArray("\xFF\xD8\xFF", 3);
 }
 
 vips::VImage TPictureSource::Load(int minWidth, int minHeight, const std::vector<double> &background)

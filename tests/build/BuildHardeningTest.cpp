@@ -222,7 +222,7 @@ TEST_F(BuildHardeningTest, TheClosingSaveKeepsAChangeMadeWhileTheBuildRan)
     other.Open(fDoc.FileName());
     other.SetValue(QStringLiteral("DocTitle"), QStringLiteral("set meanwhile"));
     other.Save();
-    // What the build changed: one source vanished, so its entry leaves.
+    // One source vanished meanwhile; its entry stays in the project.
     result.Entries[1].Vanished = true;
 
     EndBuildCommand(fDoc, TBuildCommand::Gallery, result, fHost);
@@ -230,7 +230,7 @@ TEST_F(BuildHardeningTest, TheClosingSaveKeepsAChangeMadeWhileTheBuildRan)
     TProject saved;
     saved.Open(fDoc.FileName());
     EXPECT_EQ(saved.DocTitle, QStringLiteral("set meanwhile"));
-    EXPECT_EQ(saved.FilesList.size(), 2u);
+    EXPECT_EQ(saved.FilesList.size(), 3u);
     EXPECT_TRUE(saved.TargetDir.endsWith(u'/'));
 }
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+// The sub-page "Thumbnails": thumbnail size, quality and texts, the preview
+// of the thumbnail of the selected file, and the drop shadow.
+class TThumbnailsPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TThumbnailsPage(QWidget *parent = nullptr);
+
+    // Where the thumbnail preview is shown.
+    QLabel *ThumbImageEn;
+
+private:
+    QWidget *MakeSettingsGroup();
+    QWidget *MakePreviewGroup();
+    QWidget *MakeDropShadowGroup();
+};

@@ -1,0 +1,159 @@
+#include "WindowTest.h"
+
+#include "app/BuildRunner.h"
+#include "controls/PictureButton.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const kPageNames[] = {"FilesTabSheet",   "ImagesTabSheet", "ThumbsTabSheet",
+                                  "GalleryTabSheet", "OutputTabSheet", "BuildTabSheet"};
+
+QStringList Texts(const QList<QAction *> &actions)
+{
+    QStringList texts;
+    for (QAction *a : actions)
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text().remove(u'&'));
+    return texts;
+}
+
+} // namespace
+
+class Navigation : public TWindowTest
+{
+};
+
+TEST_F(Navigation, TheBarsButtonsSelectPagesByTagNotPosition)
+{
+    auto *bar = Find("NavBar");
+    ASSERT_NE(bar, nullptr);
+    QStringList order;
+    QList<int> tags;
+    for (int i = 0; i < bar->layout()->count(); ++i) {
+        auto *button = qobject_cast<TPictureButton *>(bar->layout()->itemAt(i)->widget());
+        ASSERT_NE(button, nullptr);
+        order << button->text();
+        tags << button->property("tag").toInt();
+    }
+    EXPECT_EQ(order, QStringList({QStringLiteral("Files"), QStringLiteral("Gallery Settings"),
+                                  QStringLiteral("Thumbnail Pages"), QStringLiteral("Image and Video Pages"),
+                                  QStringLiteral("Output"), QStringLiteral("Build Gallery")}));
+    EXPECT_EQ(tags, QList<int>({0, 3, 2, 1, 4, 5}));
+    EXPECT_TRUE(Window->NavButton(0)->isChecked());
+    EXPECT_EQ(Window->ActivePage(), 0);
+
+    QSignalSpy shown(Window.get(), &TMainForm::pageShown);
+    for (int i = 0; i < bar->layout()->count(); ++i) {
+        auto *button = qobject_cast<TPictureButton *>(bar->layout()->itemAt(i)->widget());
+        QTest::mouseClick(button, Qt::LeftButton);
+        const int tag = tags.at(i);
+        EXPECT_EQ(Window->ActivePage(), tag);
+        EXPECT_EQ(Window->PageControl()->currentWidget()->objectName(), QLatin1String(kPageNames[tag]));
+        EXPECT_TRUE(button->isChecked());
+        for (int other = 0; other < 6; ++other)
+            EXPECT_EQ(Window->NavButton(other)->isChecked(), other == tag);
+    }
+    EXPECT_EQ(shown.size(), 6);
+}
+
+TEST_F(Navigation, TheDesignMenuMovesTheBarToo)
+{
+    QStringList items = Texts(Window->DesignMenu->actions());
+    EXPECT_EQ(items, QStringList({QStringLiteral("Files"), QStringLiteral("Gallery Settings"),
+                                  QStringLiteral("Thumbnail Pages"), QStringLiteral("Image And Video Pages"),
+                                  QStringLiteral("Output"), QStringLiteral("Build Gallery")}));
+    Window->DesignMenu->actions().at(2)->trigger();
+    EXPECT_EQ(Window->ActivePage(), 2);
+    EXPECT_TRUE(Find<TPictureButton>("ThumbsSpeedButton")->isChecked());
+    EXPECT_FALSE(Find<TPictureButton>("FilesSpeedButton")->isChecked());
+    // The page gets the keyboard.
+    EXPECT_TRUE(Window->PageControl()->currentWidget()->isAncestorOf(QApplication::focusWidget()));
+}
+
+TEST_F(Navigation, ThePageShownSurvivesANewProject)
+{
+    Window->ShowPage(TMainForm::OutputPageIndex);
+    Window->NewProject1->trigger();
+    EXPECT_EQ(Window->ActivePage(), TMainForm::OutputPageIndex);
+}
+
+TEST_F(Navigation, MenusAndToolBarHoldTheCommandsWithTheirKeys)
+{
+    EXPECT_EQ(Texts(Window->menuBar()->actions()), QStringList({QStringLiteral("File"), QStringLiteral("Design"),
+                                                                QStringLiteral("Build"), QStringLiteral("Help")}));
+    EXPECT_EQ(Texts(Window->FileMenu->actions()),
+              QStringList({QStringLiteral("New Project"), QStringLiteral("Open Project..."), QStringLiteral("Reopen "),
+                           QStringLiteral("Save Project"), QStringLiteral("Save Project As..."), QStringLiteral("-"),
+                           QStringLiteral("Add Images..."), QStringLiteral("-"), QStringLiteral("Clear Files List"),
+                           QStringLiteral("-"), QStringLiteral("Exit")}));
+    EXPECT_EQ(Texts(Window->BuildMenu->actions()), QStringList({QStringLiteral("Images"), QStringLiteral("Thumbnails"),
+                                                                QStringLiteral("-"), QStringLiteral("Gallery")}));
+    EXPECT_EQ(Texts(Window->HelpMenu->actions()),
+              QStringList({QStringLiteral("Contents\tF1"), QStringLiteral("Go To Homepage"), QStringLiteral("-"),
+                           QStringLiteral("Support"), QStringLiteral("-"), QStringLiteral("About")}));
+    EXPECT_EQ(Window->NewProject1->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    EXPECT_EQ(Window->OpenProject1->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    EXPECT_EQ(Window->SaveProject1->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(Window->AddImages1->shortcut(), QKeySequence(QStringLiteral("F3")));
+    EXPECT_EQ(Window->Exit1->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
+    EXPECT_EQ(Window->BuildImages1->shortcut(), QKeySequence(QStringLiteral("F7")));
+    EXPECT_EQ(Window->BuildThumbnails1->shortcut(), QKeySequence(QStringLiteral("F8")));
+    EXPECT_EQ(Window->BuildGallery1->shortcut(), QKeySequence(QStringLiteral("F9")));
+
+    QStringList hints;
+    for (QAction *a : Window->ToolBar->actions())
+        hints << (a->isSeparator() ? QStringLiteral("-") : a->toolTip());
+    EXPECT_EQ(hints,
+              QStringList({QStringLiteral("New Project"), QStringLiteral("Open Project"),
+                           QStringLiteral("Save Project"), QStringLiteral("Save Project As"), QStringLiteral("-"),
+                           QStringLiteral("Add Images"), QStringLiteral("-"), QStringLiteral("Build Images"),
+                           QStringLiteral("Build Thumbnails"), QStringLiteral("Build Gallery"), QStringLiteral("-"),
+                           QStringLiteral("Help"), QStringLiteral("About")}));
+}
+
+TEST_F(Navigation, DisablingTheWindowKeepsTheControlsOwnStates)
+{
+    Window->DisableAllControls();
+    EXPECT_FALSE(Window->menuBar()->isEnabled());
+    EXPECT_FALSE(Window->ToolBar->isEnabled());
+    EXPECT_FALSE(Find("NavBar")->isEnabled());
+    EXPECT_FALSE(Window->PageControl()->isEnabled());
+    EXPECT_FALSE(Window->statusBar()->isEnabled());
+    EXPECT_FALSE(Window->NewProject1->isEnabled());
+    Window->EnableAllControls();
+    EXPECT_TRUE(Window->PageControl()->isEnabled());
+    EXPECT_TRUE(Window->NewProject1->isEnabled());
+    EXPECT_TRUE(Find("ImgResizeMethod")->isEnabledTo(Window.get()) == false);
+    EXPECT_FALSE(Find("TableWidthPx")->isEnabled());
+    EXPECT_TRUE(Find("TableAutoWidth")->isEnabled());
+}
+
+TEST_F(Navigation, EscapeOutsideABuildChangesNothing)
+{
+    Window->ShowPage(TMainForm::GalleryPageIndex);
+    QTest::keyClick(Window->PageControl()->currentWidget(), Qt::Key_Escape);
+    EXPECT_EQ(Window->LastKeyPressed(), int(Qt::Key_Escape));
+    EXPECT_EQ(Window->ActivePage(), TMainForm::GalleryPageIndex);
+    EXPECT_TRUE(Window->isVisible());
+    EXPECT_TRUE(Dialogs->Boxes.empty());
+    EXPECT_FALSE(Window->Builder().Running());
+}
+
+TEST_F(Navigation, TheWindowKeepsOneSizeThatHoldsEveryPage)
+{
+    EXPECT_EQ(Window->minimumSize(), Window->maximumSize());
+    EXPECT_GE(Window->width(), 676);
+    for (int i = 0; i < Window->PageControl()->count(); ++i) {
+        QWidget *page = Window->PageControl()->widget(i);
+        EXPECT_GE(Window->PageControl()->width(), page->minimumSizeHint().width()) << i;
+        EXPECT_GE(Window->PageControl()->height(), page->minimumSizeHint().height()) << i;
+    }
+}

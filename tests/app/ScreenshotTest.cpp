@@ -1,0 +1,121 @@
+#include "WindowTest.h"
+
+#include "MediaSamples.h"
+#include "app/AboutBox.h"
+#include "app/BuildRunner.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+// Pictures of every page and sub-page of the window, saved into
+// build/screenshots for a person to look at: at 100 % here, at 200 % and
+// with a large font when CTest runs this again with QT_SCALE_FACTOR or
+// LUMAFOLD_TEST_FONT_POINTS set (LUMAFOLD_SCREENSHOT_NAME names the run).
+class Screenshots : public TWindowTest
+{
+protected:
+    QString Save(const QPixmap &picture, const QString &name)
+    {
+        QString run = qEnvironmentVariable("LUMAFOLD_SCREENSHOT_NAME");
+        if (run.isEmpty())
+            run = QStringLiteral("100");
+        QDir dir(QStringLiteral(LUMAFOLD_SCREENSHOT_DIR));
+        dir.mkpath(QStringLiteral("."));
+        const QString file = dir.filePath(run + u'-' + name + QStringLiteral(".png"));
+        EXPECT_TRUE(picture.save(file)) << file.toStdString();
+        return file;
+    }
+};
+
+TEST_F(Screenshots, EveryPage)
+{
+    // A few rows in the file list, so the Files page shows one.
+    Document().InsertFiles(0, {Path(QStringLiteral("Beach at dawn.jpg")), Path(QStringLiteral("Harbour.jpg")),
+                               Path(QStringLiteral("Lighthouse in fog.mov"))});
+    Document().SetModified(false);
+    // The mouse well away from the window, so no button shows it hovering.
+    QCursor::setPos(Window->screen()->geometry().bottomRight());
+    QTest::mouseMove(Window.get(), QPoint(Window->width() - 1, Window->height() - 1));
+    struct TShot
+    {
+        int Page;
+        QTabWidget *Tabs;
+        const char *Name;
+    };
+    const std::vector<TShot> shots = {
+        {TMainForm::FilesPageIndex, nullptr, "files"},
+        {TMainForm::ImagesPageIndex, Window->ImagesPageControl, "images"},
+        {TMainForm::ThumbsPageIndex, Window->ThumbsPageControl, "thumbnails"},
+        {TMainForm::GalleryPageIndex, Window->GalleryPageControl, "gallery"},
+        {TMainForm::OutputPageIndex, Window->OutputPageControl, "output"},
+        {TMainForm::BuildPageIndex, nullptr, "build"},
+    };
+    int saved = 0;
+    for (const TShot &shot : shots) {
+        Window->ShowPage(shot.Page);
+        const int tabs = shot.Tabs ? shot.Tabs->count() : 1;
+        for (int t = 0; t < tabs; ++t) {
+            if (shot.Tabs)
+                shot.Tabs->setCurrentIndex(t);
+            QCoreApplication::processEvents();
+            QString name = QString::number(shot.Page) + u'-' + QLatin1String(shot.Name);
+            if (shot.Tabs)
+                name += u'-' + QString::number(t);
+            Save(Window->grab(), name);
+            ++saved;
+        }
+    }
+    // The navigation tab's second tab, too.
+    Window->ShowPage(TMainForm::GalleryPageIndex);
+    Window->GalleryPageControl->setCurrentIndex(1);
+    if (auto *nav = Window->findChild<QTabWidget *>(QStringLiteral("NavigationPageControl"))) {
+        nav->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        Save(Window->grab(), QStringLiteral("3-gallery-1b"));
+    }
+    TAboutBox about(Window.get());
+    about.show();
+    QCoreApplication::processEvents();
+    Save(about.grab(), QStringLiteral("about"));
+    EXPECT_EQ(saved, 12);
+}
+
+TEST_F(Screenshots, DuringABuild)
+{
+    const QString target = Path(QStringLiteral("gallery"));
+    QDir().mkpath(target);
+    QStringList photos;
+    for (int i = 1; i <= 3; ++i) {
+        photos << Path(QStringLiteral("photo%1.jpg").arg(i));
+        MakePicture(photos.last(), 64, 48);
+    }
+    Document().InsertFiles(0, photos);
+    Document().SetValue(QStringLiteral("TargetDir"), target);
+    Document().SetValue(QStringLiteral("ShowWhenReady"), QStringLiteral("0"));
+    Document().SaveAs(Path(QStringLiteral("album.lfp")));
+    QSignalSpy finished(&Window->Builder(), &TBuildRunner::finished);
+    Window->BuildImages1->trigger();
+    ASSERT_TRUE(finished.wait(120000));
+
+    // Asked about the second existing image, the build waits: the window
+    // shows it at work.
+    Document().SetValue(QStringLiteral("OverwriteImages"), QStringLiteral("1"));
+    QCursor::setPos(Window->screen()->geometry().bottomRight());
+    int asked = 0;
+    Dialogs->OnBox = [&](const TScriptedDialogs::TBox &box) {
+        if (box.Text.startsWith(QStringLiteral("File ")) && ++asked == 2) {
+            QCoreApplication::processEvents();
+            Save(Window->grab(), QStringLiteral("5-build-running"));
+        }
+    };
+    Dialogs->Answers = {TMessageButton::Yes, TMessageButton::YesToAll};
+    Window->BuildGallery1->trigger();
+    ASSERT_TRUE(finished.wait(120000));
+    EXPECT_EQ(asked, 2);
+    Save(Window->grab(), QStringLiteral("5-build-done"));
+}
