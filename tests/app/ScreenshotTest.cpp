@@ -185,7 +185,8 @@ TEST_F(Screenshots, WatermarkPreviewAndMaskWindow)
     const QString photo = Sample(Path(QString()), "mandelbrot.jpg");
     TProject p;
     p.FilesList = {TFileInfo(photo)};
-    Assign(p, QStringLiteral("AddWatermark=-1;WMPosition=2;WMText=© Lumafold 2024;WMFontName=DejaVu Sans;"
+    // The watermark in the middle, where the frame leaves the photo whole.
+    Assign(p, QStringLiteral("AddWatermark=-1;WMPosition=4;WMText=© Lumafold 2024;WMFontName=DejaVu Sans;"
                              "WMFontSize=20;WMFontStyle=8;WMFontColor=#FFFFFF;WMAddDropShadow=-1;DropShadowSize=3;"
                              "DropShadowX=2;DropShadowY=2;imImageFrames=-1;ImageFrameFile=mask.jpg"));
     Document().Reset(p);
