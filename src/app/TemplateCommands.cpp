@@ -64,10 +64,11 @@ void TTemplateCommands::TemplateComboChange(int index)
 {
     if (index < 0 || index >= fCombo->count())
         return;
-    // The colours that change are reported as their settings say (the
-    // background and shadow colours make the thumbnails out of date) and
-    // shown by their controls and the thumbnail preview.
+    // The colours that change are shown by their controls and the
+    // thumbnail preview. The background and drop shadow colours are drawn
+    // into the thumbnails, so a template always makes them out of date.
     fDocument.LoadTemplate(fCombo->itemText(index));
+    fDocument.ThumbsChanged();
 }
 
 void TTemplateCommands::SaveTemplateButtonClick()

@@ -100,22 +100,23 @@ TEST_F(Templates, ChoosingATemplateAppliesItsColoursAndShowsThem)
     EXPECT_TRUE(Document().ImagesBuilt());
     EXPECT_FALSE(Document().ThumbsBuilt());
 
-    // A template that changes only link colours leaves the thumbnails built.
+    // The drop shadow is drawn into the thumbnails too: a template that
+    // changes only its colour makes them out of date.
     Document().SetBuilt(true, true);
     Document().SetModified(false);
-    TColorTemplate links = Template(QStringLiteral("Links"), QStringLiteral("#00FF00"));
-    links.DropShadowColor = QStringLiteral("#AAAAAA");
-    links.LinkColor = QStringLiteral("#123456");
+    TColorTemplate shadow = Template(QStringLiteral("Shadow"), QStringLiteral("#00FF00"));
+    shadow.DropShadowColor = QStringLiteral("#123456");
     std::vector<TColorTemplate> all = Document().Project().ColorTemplates;
-    all.push_back(links);
+    all.push_back(shadow);
     Document().SetColorTemplates(all);
     Window->WriteProjectToControls();
     Document().SetBuilt(true, true);
     Document().SetModified(false);
     Choose(3);
-    EXPECT_EQ(Value("LinkColor"), QStringLiteral("#123456"));
+    EXPECT_EQ(Value("DropShadowColor"), QStringLiteral("#123456"));
     EXPECT_TRUE(Document().Modified());
-    EXPECT_TRUE(Document().ThumbsBuilt());
+    EXPECT_TRUE(Document().ImagesBuilt());
+    EXPECT_FALSE(Document().ThumbsBuilt());
 }
 
 TEST_F(Templates, SavingUnderANewNameAppendsTheTemplateToTheListAndTheFile)
