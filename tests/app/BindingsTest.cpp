@@ -79,6 +79,8 @@ const TEdit kEdits[] = {
     {"imShowLongDescription", "", "imShowLongDescription", "-1", R::Modified, false},
     // Thumbnails
     {"ThumbWidthSpinEdit", "200", "ThumbWidth", "200", R::Thumbs, true},
+    // Every width of the range can be typed, four digits too.
+    {"ThumbWidthSpinEdit", "1000", "ThumbWidth", "1000", R::Thumbs, true},
     {"ThumbHeightSpinEdit", "180", "ThumbHeight", "180", R::Thumbs, true},
     {"KeepThumbAspectChk", "", "KeepThumbAspect", "0", R::Thumbs, true},
     {"ThumbQualitySpinEdit", "60", "ThumbQuality", "60", R::Thumbs, false},
