@@ -23,7 +23,8 @@
 
 namespace {
 
-// The photo is read at most this large: the view shows no more.
+// The photo is read at most this large, in the view's units: the view
+// shows no more.
 constexpr int kPhotoWidth = 640;
 constexpr int kPhotoHeight = 480;
 
@@ -111,6 +112,14 @@ TMaskChoice TMasksForm::Choice() const
     return {MasksComboBox->currentText(), CBInvert->isChecked(), CBRot->isChecked(), Degrees->value()};
 }
 
+QSize TMasksForm::PhotoBox() const
+{
+    // The view draws one pixel of the picture on one pixel of the screen, so
+    // on a scaled screen the photo is read with as many more pixels.
+    const qreal ratio = ImageEn->devicePixelRatioF();
+    return QSize(qRound(kPhotoWidth * ratio), qRound(kPhotoHeight * ratio));
+}
+
 std::optional<vips::VImage> TMasksForm::Photo()
 {
     if (fPhotoRead)
@@ -120,9 +129,10 @@ std::optional<vips::VImage> TMasksForm::Photo()
         return std::nullopt;
     TPictureArgs args;
     // Shrunk to what the view shows, never enlarged.
+    const QSize box = PhotoBox();
     int width = 0, height = 0;
-    args.Resize = !ReadImageSize(fPhoto.File, width, height) || width > kPhotoWidth || height > kPhotoHeight;
-    args.Box = {kPhotoWidth, kPhotoHeight, true, rfFastLinear};
+    args.Resize = !ReadImageSize(fPhoto.File, width, height) || width > box.width() || height > box.height();
+    args.Box = {box.width(), box.height(), true, rfFastLinear};
     try {
         fPhotoPixels = RenderPicture(fPhoto.File, fPhoto.Entry, args).Image.copy_memory();
     } catch (const EError &e) {
@@ -146,7 +156,8 @@ void TMasksForm::Preview()
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Without a photo the mask is shown over white.
-    const vips::VImage photo = Photo().value_or(SolidColourImage(kPhotoWidth, kPhotoHeight, {255.0, 255.0, 255.0}));
+    const QSize box = PhotoBox();
+    const vips::VImage photo = Photo().value_or(SolidColourImage(box.width(), box.height(), {255.0, 255.0, 255.0}));
     const TFrameArgs frame{path, CBRot->isChecked(), Degrees->value(), CBInvert->isChecked(), 0};
     try {
         if (const std::optional<vips::VImage> mask = PrepareMask(frame, photo.width(), photo.height())) {

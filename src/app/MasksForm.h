@@ -51,6 +51,8 @@ public:
 
 private:
     void FillMaskList();
+    // The most pixels the photo is read with.
+    QSize PhotoBox() const;
     // The photo at the size the preview needs, read once; nothing when it
     // cannot be read.
     std::optional<vips::VImage> Photo();
