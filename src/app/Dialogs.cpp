@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -215,6 +216,18 @@ std::optional<QString> TWidgetDialogs::InputText(const QString &caption, const Q
     if (!ok)
         return std::nullopt;
     return typed;
+}
+
+std::optional<QFont> TWidgetDialogs::ChooseFont(const QFont &initial)
+{
+    bool ok = false;
+    // Qt's own dialog lists the scalable families of the font database,
+    // which are the ones fontconfig has.
+    const QFont chosen = QFontDialog::getFont(&ok, initial, fWindow, QStringLiteral("Font"),
+                                              QFontDialog::ScalableFonts | QFontDialog::DontUseNativeDialog);
+    if (!ok)
+        return std::nullopt;
+    return chosen;
 }
 
 int TWidgetDialogs::ShowModal(QDialog &dialog)

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFlags>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -73,6 +74,9 @@ public:
     virtual std::optional<QColor> ChooseColor(const QColor &initial) = 0;
     // The typed text, or nothing when cancelled.
     virtual std::optional<QString> InputText(const QString &caption, const QString &prompt, const QString &text) = 0;
+    // A font chosen among the scalable fonts installed (the ones fontconfig
+    // has), starting at initial; nothing when cancelled.
+    virtual std::optional<QFont> ChooseFont(const QFont &initial) = 0;
     // Shows a dialog of the window modally; returns its result code.
     virtual int ShowModal(QDialog &dialog) = 0;
     // Opens a web address in the browser or a local file or folder in the
@@ -106,6 +110,7 @@ public:
     QString BrowseForFolder(const QString &title, const QString &initialFolder) override;
     std::optional<QColor> ChooseColor(const QColor &initial) override;
     std::optional<QString> InputText(const QString &caption, const QString &prompt, const QString &text) override;
+    std::optional<QFont> ChooseFont(const QFont &initial) override;
     int ShowModal(QDialog &dialog) override;
     bool OpenUrl(const QUrl &url) override;
 

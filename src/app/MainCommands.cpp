@@ -7,11 +7,13 @@
 #include "app/MainWindow.h"
 #include "app/MakeControls.h"
 #include "app/ProjectCommands.h"
+#include "app/SettingBindings.h"
+#include "app/TemplateCommands.h"
+#include "app/ThumbnailPreview.h"
 #include "project/ProjectDocument.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
@@ -180,18 +182,14 @@ void TMainForm::WriteProjectToControls()
 {
     FillTemplateList();
     FilesPage->SelectRow(-1);
+    fBindings->WriteProjectToControls();
     StatusBarFilesInfo();
+    fThumbnailPreview->Invalidate();
 }
 
 void TMainForm::FillTemplateList()
 {
-    auto *combo = findChild<QComboBox *>(QStringLiteral("TemplateCombo"));
-    const QSignalBlocker blocker(combo);
-    combo->clear();
-    for (const TColorTemplate &t : fDocument->Project().ColorTemplates)
-        combo->addItem(t.Name);
-    if (combo->count() > 0)
-        combo->setCurrentIndex(0);
+    fTemplates->FillTemplateList();
 }
 
 void TMainForm::AddFilesClick()

@@ -85,6 +85,7 @@ TMainForm::TMainForm(std::unique_ptr<TDialogs> dialogs, QWidget *parent)
     MakeMenus();
     MakeToolBar();
     MakeStatusBar();
+    MakeBindings();
 
     fRecent->SetMaxFiles(5);
     fRecent->SetShowFullPath(true);

@@ -30,6 +30,9 @@ class TOutputPage;
 class TPictureButton;
 class TProjectCommands;
 class TProjectDocument;
+class TSettingBindings;
+class TTemplateCommands;
+class TThumbnailPreview;
 class TThumbnailsPage;
 class TThumbPagesPage;
 
@@ -62,6 +65,9 @@ public:
     TBuildRunner &Builder() const { return *fBuilder; }
     TMostRecentFiles &RecentFiles() const { return *fRecent; }
     TInstanceFiles &InstanceFiles() const { return *fInstanceFiles; }
+    TSettingBindings &Bindings() const { return *fBindings; }
+    TTemplateCommands &Templates() const { return *fTemplates; }
+    TThumbnailPreview &ThumbnailPreview() const { return *fThumbnailPreview; }
 
     // --- navigation ---
     // Shows the page of the sender's "tag" (a navigation button or a
@@ -85,8 +91,9 @@ public:
     void ClearLastKeyPressed() { fLastKeyPressed = 0; }
 
     // --- the project in the window ---
-    // Fills the window from the open project: the file list, the colour
-    // templates, the status bar. The setting bindings extend this.
+    // Fills the window from the open project: the colour templates, the
+    // file list (no row selected), every setting with the rules that
+    // follow (TSettingBindings), the status bar and the thumbnail preview.
     void WriteProjectToControls();
     // The status bar's summary of the file list: files, gallery pages and
     // their total size.
@@ -165,6 +172,8 @@ private:
     void MakeMenus();
     void MakeToolBar();
     void FillTemplateList();
+    // WindowBindings.cpp
+    void MakeBindings();
 
     std::unique_ptr<TDialogs> fDialogs;
     std::unique_ptr<TInstanceFiles> fInstanceFiles;
@@ -173,6 +182,9 @@ private:
     TProjectCommands *fCommands;
     TBuildRunner *fBuilder;
     std::unique_ptr<THelp> fHelp;
+    TSettingBindings *fBindings = nullptr;
+    TTemplateCommands *fTemplates = nullptr;
+    TThumbnailPreview *fThumbnailPreview = nullptr;
     QWidget *fNavBar;
     QButtonGroup *fNavButtons;
     QStackedWidget *fPages;

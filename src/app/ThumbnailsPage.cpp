@@ -3,6 +3,7 @@
 #include "app/MakeControls.h"
 #include "controls/CheckGroupBox.h"
 #include "controls/ColorSwatch.h"
+#include "controls/PictureView.h"
 #include "controls/SpinEdit.h"
 
 #include <QCheckBox>
@@ -70,13 +71,13 @@ QWidget *TThumbnailsPage::MakePreviewGroup()
 {
     QGroupBox *group = MakeGroup(this, QStringLiteral("Preview"));
     auto *layout = new QVBoxLayout(group);
-    ThumbImageEn = new QLabel(group);
+    ThumbImageEn = new TPictureView(group);
     ThumbImageEn->setObjectName(QStringLiteral("ThumbImageEn"));
-    ThumbImageEn->setAlignment(Qt::AlignCenter);
-    ThumbImageEn->setAutoFillBackground(true);
-    ThumbImageEn->setBackgroundRole(QPalette::Button);
     ThumbImageEn->setMinimumSize(120, 100);
+    ThumbImageEn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     ThumbImageEn->setAccessibleName(QStringLiteral("Thumbnail preview"));
+    ThumbImageEn->setToolTip(QString());
+    ThumbImageEn->setCursor(Qt::ArrowCursor);
     layout->addWidget(ThumbImageEn, 1);
     return group;
 }

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class QLabel;
+class TPictureView;
 
 // The sub-page "Thumbnails": thumbnail size, quality and texts, the preview
 // of the thumbnail of the selected file, and the drop shadow.
@@ -13,8 +13,9 @@ class TThumbnailsPage : public QWidget
 public:
     explicit TThumbnailsPage(QWidget *parent = nullptr);
 
-    // Where the thumbnail preview is shown.
-    QLabel *ThumbImageEn;
+    // Where the thumbnail preview is shown; a click chooses the page's
+    // background colour.
+    TPictureView *ThumbImageEn;
 
 private:
     QWidget *MakeSettingsGroup();

@@ -98,3 +98,20 @@ TWatermarkText LayoutWatermarkText(const QString &text, const TWatermarkFont &fo
     result.Ink = ink;
     return result;
 }
+
+QString DrawnFontFamily(const TWatermarkFont &font)
+{
+    PangoFontMap *map = pango_cairo_font_map_get_default();
+    std::unique_ptr<PangoContext, decltype(&g_object_unref)> context(pango_font_map_create_context(map),
+                                                                     g_object_unref);
+    std::unique_ptr<PangoFontDescription, decltype(&pango_font_description_free)> wanted(
+        pango_font_description_from_string(FontDescription(font).constData()), pango_font_description_free);
+    std::unique_ptr<PangoFont, decltype(&g_object_unref)> loaded(
+        pango_font_map_load_font(map, context.get(), wanted.get()), g_object_unref);
+    if (!loaded)
+        return QString();
+    std::unique_ptr<PangoFontDescription, decltype(&pango_font_description_free)> drawn(
+        pango_font_describe(loaded.get()), pango_font_description_free);
+    const char *family = drawn ? pango_font_description_get_family(drawn.get()) : nullptr;
+    return family ? QString::fromUtf8(family) : QString();
+}

@@ -35,3 +35,8 @@ inline constexpr int WatermarkDpi = 96;
 
 // Lays the text out on one line. Throws vips::VError when rendering fails.
 TWatermarkText LayoutWatermarkText(const QString &text, const TWatermarkFont &font);
+
+// The family the text is really drawn in: fontconfig puts another family in
+// place of one that is not installed (Verdana, Tahoma) without a word, so
+// the window shows this one. Empty when no font at all can be loaded.
+QString DrawnFontFamily(const TWatermarkFont &font);

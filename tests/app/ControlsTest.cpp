@@ -82,7 +82,8 @@ const TControl kControls[] = {
     {"PreviewWatermark", TKind::Button, "Preview", "Preview watermark", 1011},
     {"WMAddDropShadow", TKind::Check, "Add drop shadow", nullptr, 1011},
     {"WMTransparentBack", TKind::Check, "Transparent background", nullptr, 1011},
-    {"WMTransparent", TKind::Check, "Transparency level", nullptr, 1011},
+    // Its caption shows the level once a project is shown.
+    {"WMTransparent", TKind::Check, nullptr, nullptr, 1011},
     {"WMTransparentLevel", TKind::Slider, nullptr, "Watermark transparency level", 1011},
     {"WMTextRadio", TKind::Radio, "Text Watermark", nullptr, 1011},
     {"WMFontButton", TKind::Button, "Font...", nullptr, 1011},
@@ -437,6 +438,10 @@ TEST_F(Controls, EveryControlThatTakesTheKeyboardHasAName)
 
 TEST_F(Controls, TheWindowStartsWithItsControlsInTheirFirstStates)
 {
+    // The window as made, before any project is written into it.
+    TMainForm created(std::make_unique<TScriptedDialogs>());
+    created.show();
+    auto find = [&created](const char *name) { return created.findChild<QWidget *>(QLatin1String(name)); };
     // Check groups: contents disabled, boxes unchecked, the boxes usable.
     for (const auto &[group, check] :
          {std::pair{"ResizeImagesGroupBox", "ResizeImgChk"}, std::pair{"AddWatermarkGroupBox", "AddWatermark"},
@@ -446,28 +451,30 @@ TEST_F(Controls, TheWindowStartsWithItsControlsInTheirFirstStates)
           std::pair{"DropShadowCheckGroup", "DropShadowCheck"}, std::pair{"HeaderGroupBox", "AddPageHeader"},
           std::pair{"FooterGroupBox", "AddPageFooter"}}) {
         SCOPED_TRACE(group);
-        auto *g = Find<TCheckGroupBox>(group);
+        auto *g = qobject_cast<TCheckGroupBox *>(find(group));
         ASSERT_NE(g, nullptr);
-        EXPECT_EQ(g->CheckComponent(), Find(check));
-        EXPECT_FALSE(Find<QCheckBox>(check)->isChecked());
-        EXPECT_TRUE(Find<QCheckBox>(check)->isEnabledTo(Window.get()));
+        EXPECT_EQ(g->CheckComponent(), find(check));
+        EXPECT_FALSE(qobject_cast<QCheckBox *>(find(check))->isChecked());
+        EXPECT_TRUE(find(check)->isEnabledTo(&created));
         for (QWidget *child : g->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             EXPECT_FALSE(child->isEnabledTo(g->parentWidget())) << child->objectName().toStdString();
     }
-    EXPECT_TRUE(Find<QCheckBox>("PreviewImageCheck")->isChecked());
-    EXPECT_TRUE(Find("FramePanel")->isEnabledTo(Window.get()));
-    EXPECT_TRUE(Find<QCheckBox>("TableAutoWidth")->isChecked());
+    EXPECT_TRUE(qobject_cast<QCheckBox *>(find("PreviewImageCheck"))->isChecked());
+    EXPECT_TRUE(find("FramePanel")->isEnabledTo(&created));
+    EXPECT_TRUE(qobject_cast<QCheckBox *>(find("TableAutoWidth"))->isChecked());
     for (const char *width : {"PixelsRadio", "PercentsRadio", "TableWidthPx", "TableWidthPer"})
-        EXPECT_FALSE(Find(width)->isEnabled()) << width;
+        EXPECT_FALSE(find(width)->isEnabled()) << width;
     for (const char *radio : {"PixelsRadio", "WMTextRadio", "imEmbedWMP", "thBothNavRadioButton",
                               "imBothNavRadioButton", "FirstSecondRadio"})
-        EXPECT_TRUE(Find<QRadioButton>(radio)->isChecked()) << radio;
-    EXPECT_TRUE(Find<QAbstractButton>("B3")->isChecked());
-    EXPECT_TRUE(Find<QAbstractButton>("A5")->isChecked());
-    EXPECT_FALSE(Find("FrameGroupBox")->isVisibleTo(Window.get()));
-    EXPECT_TRUE(Find("ImageInfoGroupBox")->isVisibleTo(Window.get()));
-    EXPECT_FALSE(Find("BuildAnimation")->isVisibleTo(Window.get()));
-    auto *info = Find<QTableWidget>("ImageInfo");
+        EXPECT_TRUE(qobject_cast<QRadioButton *>(find(radio))->isChecked()) << radio;
+    EXPECT_TRUE(qobject_cast<QAbstractButton *>(find("B3"))->isChecked());
+    EXPECT_TRUE(qobject_cast<QAbstractButton *>(find("A5"))->isChecked());
+    EXPECT_EQ(qobject_cast<QAbstractButton *>(find("WMTransparent"))->text().remove(u'&'),
+              QStringLiteral("Transparency level"));
+    EXPECT_FALSE(find("FrameGroupBox")->isVisibleTo(&created));
+    EXPECT_TRUE(find("ImageInfoGroupBox")->isVisibleTo(&created));
+    EXPECT_FALSE(find("BuildAnimation")->isVisibleTo(&created));
+    auto *info = created.findChild<QTableWidget *>(QStringLiteral("ImageInfo"));
     QStringList rows;
     for (int r = 0; r < info->rowCount(); ++r)
         rows << info->item(r, 0)->text();

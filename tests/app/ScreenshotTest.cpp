@@ -1,12 +1,16 @@
-#include "WindowTest.h"
+#include "BindingSupport.h"
 
 #include "MediaSamples.h"
 #include "app/AboutBox.h"
 #include "app/BuildRunner.h"
+#include "app/FilesPage.h"
+#include "app/WatermarkPreview.h"
 
 #include <QCursor>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -118,4 +122,90 @@ TEST_F(Screenshots, DuringABuild)
     ASSERT_TRUE(finished.wait(120000));
     EXPECT_EQ(asked, 2);
     Save(Window->grab(), QStringLiteral("5-build-done"));
+}
+
+namespace {
+
+// A sample picture of the source tree, copied into the test's folder.
+QString Sample(const QString &folder, const char *name)
+{
+    const QString target = QDir(folder).filePath(QLatin1String(name));
+    QFile::copy(QDir(QStringLiteral(LUMAFOLD_SOURCE_DIR)).filePath(QStringLiteral("sample/") + QLatin1String(name)),
+                target);
+    return target;
+}
+
+} // namespace
+
+TEST_F(Screenshots, EveryPageWithAProjectBound)
+{
+    const QString folder = Path(QString());
+    const QStringList files = {Sample(folder, "portrait.jpg"), Sample(folder, "mandelbrot.jpg"),
+                               Sample(folder, "cells.png")};
+    TProject p;
+    p.FilesList = {TFileInfo(files[0]), TFileInfo(files[1]), TFileInfo(files[2])};
+    Assign(p, QStringLiteral("ResizeImages=-1;ImageWidth=1024;ImageHeight=768;AddWatermark=-1;WMPosition=7;"
+                             "WMText=© Lumafold;WMTransparent=-1;WMTransparentLevel=30;WMFontName=Verdana;"
+                             "WMFontStyle=12;WMFontColor=#FFCC00;imSlideShow=-1;imTransition=3;imEmbedMediaPlayer=-1;"
+                             "imEmbedWMP=0;imTextLinks=0;thTextLinks=0;thInternalImages=-1;ThumbWidth=180;"
+                             "ThumbHeight=160;thImageFrames=-1;ImageFrameFile=mask2.jpg;BackColor=#F4EFE6;"
+                             "TextColor=#3A2F28;LinkColor=#8A3B12;HoverColor=#C2571A;TableAutoWidth=0;"
+                             "PercentsRadio=-1;PixelsRadio=0;TableHeaderBackColor=#D9C7A7;TableAlignment=7;"
+                             "AddPageHeader=-1;PageHeader=<h1>Summer</h1>;iUseServerPath=-1;"
+                             "iServerPath=https://example.org/img/;DocTitle=Summer by the sea;"
+                             "TopTitle=Summer by the sea;OverwriteImages=1"));
+    Document().Reset(p);
+    Window->WriteProjectToControls();
+    Document().SetModified(false);
+    Window->FilesPage->SelectRow(1);
+    QCursor::setPos(Window->screen()->geometry().bottomRight());
+    const std::vector<std::pair<int, QTabWidget *>> pages = {
+        {TMainForm::ImagesPageIndex, Window->ImagesPageControl},
+        {TMainForm::ThumbsPageIndex, Window->ThumbsPageControl},
+        {TMainForm::GalleryPageIndex, Window->GalleryPageControl},
+        {TMainForm::OutputPageIndex, Window->OutputPageControl},
+        {TMainForm::BuildPageIndex, nullptr},
+    };
+    for (const auto &[page, tabs] : pages) {
+        Window->ShowPage(page);
+        for (int t = 0; t < (tabs ? tabs->count() : 1); ++t) {
+            if (tabs)
+                tabs->setCurrentIndex(t);
+            QSignalSpy shown(&Window->ThumbnailPreview(), &TThumbnailPreview::shown);
+            while (Window->ThumbnailPreview().Busy())
+                ASSERT_TRUE(shown.wait(60000));
+            QCoreApplication::processEvents();
+            Save(Window->grab(), QStringLiteral("bound-%1-%2").arg(page).arg(t));
+        }
+    }
+}
+
+TEST_F(Screenshots, WatermarkPreviewAndMaskWindow)
+{
+    const QString photo = Sample(Path(QString()), "mandelbrot.jpg");
+    TProject p;
+    p.FilesList = {TFileInfo(photo)};
+    // The watermark in the middle, where the frame leaves the photo whole.
+    Assign(p, QStringLiteral("AddWatermark=-1;WMPosition=4;WMText=© Lumafold 2024;WMFontName=DejaVu Sans;"
+                             "WMFontSize=20;WMFontStyle=8;WMFontColor=#FFFFFF;WMAddDropShadow=-1;DropShadowSize=3;"
+                             "DropShadowX=2;DropShadowY=2;imImageFrames=-1;ImageFrameFile=mask.jpg"));
+    Document().Reset(p);
+    Window->WriteProjectToControls();
+    Window->FilesPage->SelectRow(0);
+    Dialogs->OnModal = [this](QDialog &dialog) {
+        // Maximised on the desktop; a window of a usual size here.
+        dialog.setWindowState(Qt::WindowNoState);
+        dialog.resize(720, 520);
+        dialog.show();
+        QCoreApplication::processEvents();
+        Save(dialog.grab(), dialog.objectName() == QLatin1String("PreviewForm") ? QStringLiteral("watermark-preview")
+                                                                                : QStringLiteral("masks"));
+        dialog.hide();
+    };
+    QSignalSpy finished(&Window->Bindings().WatermarkPreview(), &TWatermarkPreview::finished);
+    Window->findChild<QPushButton *>(QStringLiteral("PreviewWatermark"))->click();
+    ASSERT_TRUE(finished.wait(120000));
+    Window->findChild<QPushButton *>(QStringLiteral("FrameEditButton"))->click();
+    EXPECT_EQ(Dialogs->Modals, QStringList({QStringLiteral("PreviewForm"), QStringLiteral("MasksForm")}));
+    EXPECT_EQ(Dialogs->Boxes.size(), 0u);
 }

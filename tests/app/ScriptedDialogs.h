@@ -2,13 +2,17 @@
 
 #include "app/Dialogs.h"
 
+#include <QColor>
 #include <QDialog>
+#include <QFont>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 #include <deque>
 #include <functional>
+#include <optional>
 
 // The dialogs of the window's tests: every box and dialog is recorded and
 // answered from a script, at once, on the thread that shows it. A box with
@@ -62,17 +66,29 @@ public:
         return Next(SaveFiles);
     }
     QString BrowseForFolder(const QString &, const QString &) override { return Next(Folders); }
-    std::optional<QColor> ChooseColor(const QColor &) override { return std::nullopt; }
-    std::optional<QString> InputText(const QString &, const QString &, const QString &) override
+    std::optional<QColor> ChooseColor(const QColor &initial) override
     {
-        return std::nullopt;
+        ColorDialogs << initial;
+        return Next(Colors);
     }
+    std::optional<QString> InputText(const QString &caption, const QString &prompt, const QString &text) override
+    {
+        InputBoxes << (caption + u'|' + prompt + u'|' + text);
+        return Next(Inputs);
+    }
+    std::optional<QFont> ChooseFont(const QFont &initial) override
+    {
+        FontDialogs << initial;
+        return Next(Fonts);
+    }
+    // The dialog is not shown; OnModal may work it (and accept it).
     int ShowModal(QDialog &dialog) override
     {
         Modals << dialog.objectName();
+        dialog.setResult(QDialog::Rejected);
         if (OnModal)
             OnModal(dialog);
-        return QDialog::Rejected;
+        return dialog.result();
     }
     bool OpenUrl(const QUrl &url) override
     {
@@ -92,6 +108,15 @@ public:
     std::deque<TMessageButton> Answers;
     std::deque<QString> OpenFiles, SaveFiles, Folders;
     std::deque<QStringList> OpenFileLists;
+    // Answers of the colour, input and font dialogs; nullopt (or none left)
+    // cancels.
+    std::deque<std::optional<QColor>> Colors;
+    std::deque<std::optional<QString>> Inputs;
+    std::deque<std::optional<QFont>> Fonts;
+    // What they were opened with (input boxes: "caption|prompt|text").
+    QList<QColor> ColorDialogs;
+    QStringList InputBoxes;
+    QList<QFont> FontDialogs;
     std::vector<TBox> Boxes;
     std::vector<TFileDialogArgs> FileDialogs;
     QStringList Modals;
@@ -110,5 +135,16 @@ private:
         QString s = script.front();
         script.pop_front();
         return s;
+    }
+    template<typename T> static std::optional<T> Next(std::deque<std::optional<T>> &script)
+    {
+        if (script.empty())
+            return std::nullopt;
+        const bool answered = script.front().has_value();
+        T answer = answered ? *script.front() : T();
+        script.pop_front();
+        if (!answered)
+            return std::nullopt;
+        return answer;
     }
 };

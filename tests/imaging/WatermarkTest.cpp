@@ -339,3 +339,16 @@ TEST_F(WatermarkTest, EmptyTextWithTransparentBackgroundDrawsNothing)
 }
 
 } // namespace
+
+TEST(DrawnFontFamilyTest, NamesTheFamilyFontconfigReallyDraws)
+{
+    // An installed family is drawn as itself, in any style.
+    EXPECT_EQ(DrawnFontFamily({QStringLiteral("DejaVu Sans"), 24, true, true, false, false}),
+              QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(DrawnFontFamily({QStringLiteral("Liberation Serif"), 12}), QStringLiteral("Liberation Serif"));
+    // A family that is not installed is drawn in another one, which is named.
+    const QString drawn = DrawnFontFamily({QStringLiteral("No Such Family Lumafold"), 24});
+    EXPECT_FALSE(drawn.isEmpty());
+    EXPECT_NE(drawn, QStringLiteral("No Such Family Lumafold"));
+    EXPECT_EQ(DrawnFontFamily({drawn, 24}), drawn);
+}
