@@ -19,6 +19,7 @@ class QToolBar;
 class TBuildPage;
 class TBuildRunner;
 class TFilesPage;
+class TFileSizes;
 class TGeneralPage;
 class THelp;
 class TImagePagesPage;
@@ -89,7 +90,8 @@ public:
     // templates, the status bar. The setting bindings extend this.
     void WriteProjectToControls();
     // The status bar's summary of the file list: files, gallery pages and
-    // their total size.
+    // their total size (each file's size read once, and again whenever the
+    // Files page is shown).
     void StatusBarFilesInfo();
     QString StatusText(int panel) const;
     void UpdateTitle();
@@ -173,6 +175,7 @@ private:
     TProjectCommands *fCommands;
     TBuildRunner *fBuilder;
     std::unique_ptr<THelp> fHelp;
+    std::unique_ptr<TFileSizes> fFileSizes;
     QWidget *fNavBar;
     QButtonGroup *fNavButtons;
     QStackedWidget *fPages;

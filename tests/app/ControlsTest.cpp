@@ -460,7 +460,7 @@ TEST_F(Controls, TheWindowStartsWithItsControlsInTheirFirstStates)
     for (const char *width : {"PixelsRadio", "PercentsRadio", "TableWidthPx", "TableWidthPer"})
         EXPECT_FALSE(Find(width)->isEnabled()) << width;
     for (const char *radio : {"PixelsRadio", "WMTextRadio", "imEmbedWMP", "thBothNavRadioButton",
-                              "imBothNavRadioButton", "FirstSecondRadio"})
+                              "imBothNavRadioButton", "FirstFrameRadio"})
         EXPECT_TRUE(Find<QRadioButton>(radio)->isChecked()) << radio;
     EXPECT_TRUE(Find<QAbstractButton>("B3")->isChecked());
     EXPECT_TRUE(Find<QAbstractButton>("A5")->isChecked());

@@ -67,12 +67,14 @@ public:
     {
         return std::nullopt;
     }
+    // The dialog's result: Rejected unless OnModal accepts it.
     int ShowModal(QDialog &dialog) override
     {
         Modals << dialog.objectName();
+        dialog.setResult(QDialog::Rejected);
         if (OnModal)
             OnModal(dialog);
-        return QDialog::Rejected;
+        return dialog.result();
     }
     bool OpenUrl(const QUrl &url) override
     {
