@@ -231,6 +231,7 @@ bool TGalleryBuilder::CheckTargetFolder()
 
     if (TargetFolderExists(target))
         return true;
+    RefuseNonFolder(target);
     if (!fHost.AskYesNo(QStringLiteral("Target directory does not exist. Do you want to create it?"))) {
         fBuildCancelled = true;
         return false;
@@ -361,27 +362,8 @@ void ApplyBuildResult(TProjectDocument &document, const TBuildResult &result)
 {
     if (!result.TargetDir.isEmpty())
         document.SetValue(QStringLiteral("TargetDir"), result.TargetDir);
-
-    // The rows are those of the snapshot unless the list changed meanwhile;
-    // then the entry is found by its file.
-    QList<int> rows;
-    for (size_t k = 0; k < result.Entries.size(); ++k) {
-        const TEntryResult &entry = result.Entries[k];
-        if (!entry.Vanished)
-            continue;
-        int row = int(k);
-        if (row >= document.FileCount() || document.File(row).FileName != entry.FileName || rows.contains(row)) {
-            row = -1;
-            for (int r = 0; r < document.FileCount(); ++r) {
-                if (document.File(r).FileName == entry.FileName && !rows.contains(r)) {
-                    row = r;
-                    break;
-                }
-            }
-        }
-        if (row >= 0)
-            rows << row;
-    }
-    document.RemoveFiles(rows);
+    // Entries whose files were not found stay: a folder on a drive that is
+    // not plugged in must not cost its photos their descriptions. The
+    // gallery alone left them out, and the summary names them.
     document.SetBuilt(result.ImagesBuilt, result.ThumbsBuilt);
 }

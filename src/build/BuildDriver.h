@@ -61,7 +61,7 @@ struct TBuildSummary
     int ThumbsKept = 0;
     int PagesWritten = 0;
     QStringList FailedFiles;  // sources that could not be turned into an image, with why
-    QStringList DroppedFiles; // sources that no longer existed
+    QStringList DroppedFiles; // sources not found, left out of the gallery (they stay in the project)
     qint64 Milliseconds = 0;
 };
 
@@ -169,6 +169,34 @@ private:
     QString fCheckedTarget;
 };
 
+// The JPEG quality from which an output image may stand in for its source.
+inline constexpr int ThumbStandInQuality = 90;
+
+// Whether an entry's output image, written in this build from the project's
+// current settings, may stand in for its source when its thumbnail is made.
+// It may only where the thumbnail made from it cannot be told from the one
+// the source gives (measured on photographs: a mean difference well under
+// one level and no pixel off by more than a few, before the thumbnail's own
+// coarser encoding):
+// - it carries nothing a thumbnail must not have: no watermark, frame,
+//   red-eye fix, size-limit loss or stripped metadata;
+// - it was not resized: it holds the source's pixels at the source's (turned)
+//   size, so the thumbnail's size comes from the same numbers and no filter
+//   but the thumbnail's own touches it. A resized image would round the size
+//   twice (an 800 x 643 picture gave a 140 x 112 thumbnail through a 600 x 482
+//   image, 140 x 113 from the source) and lend the thumbnail its filter;
+// - it was saved at JPEGQuality ThumbStandInQuality or more and the
+//   thumbnail is at most half its width and height: its compression error,
+//   a fraction of a level at that quality, averages out over two by two
+//   pixels and more. It is then read whole (TPictureArgs::DecodeWhole), as
+//   such a source is, not at a reduced scale;
+// - the source is no JPEG (sourceIsJpeg): a JPEG shrinks while it loads and
+//   costs no more than the stand-in, so its thumbnail stays exactly the one
+//   Build Thumbnails makes.
+// What this keeps fast is the thumbnail of a RAW, HEIF, TIFF or PNG source,
+// which is then decoded once only.
+bool OutputImageMakesThumbnail(const TProject &project, const TOutputEntry &output, bool sourceIsJpeg);
+
 // Measures outputs as the stages leave them: names every entry and reads the
 // sizes of the output images and thumbnails already in the target folder
 // (the size the settings ask for where there is none), and of the movies
@@ -178,5 +206,6 @@ TGalleryOutputs MeasureGalleryOutputs(const TProject &project);
 
 // Applies what a build did to the live project: the target folder as the
 // build took it (which reports the images out of date when it changed),
-// the entries whose files vanished leave the list, then the built flags.
+// then the built flags. Entries whose files were not found stay in the
+// list with everything they hold.
 void ApplyBuildResult(TProjectDocument &document, const TBuildResult &result);

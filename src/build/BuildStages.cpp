@@ -7,6 +7,8 @@
 #include "html/OutputNames.h"
 #include "html/Utils.h"
 #include "imaging/ImageHeader.h"
+#include "imaging/PictureSource.h"
+#include "imaging/ResampleKernels.h"
 #include "imaging/ResizeImageThread.h"
 #include "project/Errors.h"
 
@@ -141,24 +143,26 @@ void TGalleryBuilder::AddFailure(int index, const QString &why)
     fSummary.FailedFiles << why;
 }
 
-bool TGalleryBuilder::ThumbFromOutputImage(int index) const
+bool OutputImageMakesThumbnail(const TProject &project, const TOutputEntry &output, bool sourceIsJpeg)
 {
-    // The output image may stand in for the source when it was written in
-    // this run and carries nothing a thumbnail must not have: no watermark,
-    // frame, red-eye fix, size-limit loss or stripped metadata, no stretch,
-    // and it is at least as large as the thumbnail box.
-    // A setting change since (ImagesChanged) makes every output image stale.
-    if (!fImagesBuilt || index < 0 || size_t(index) >= fWork.size() || !fWork[size_t(index)].FreshImage)
-        return false;
-    const TProject &p = fProject;
+    const TProject &p = project;
     if (p.AddWatermark || p.imImageFrames || p.imRedEyeRemoval || p.imUseMaxFileSize || p.RemoveEXIF)
         return false;
-    if (p.ResizeImages && !p.KeepImagesAspect)
+    if (p.ResizeImages || p.JPEGQuality < ThumbStandInQuality || sourceIsJpeg || !output.ImageFound)
         return false;
-    if (!p.ResizeImages)
-        return false; // a full-size output image saves nothing over the source
-    const TOutputEntry &entry = fOutputs.Entries[size_t(index)];
-    return entry.ImageFound && entry.ImageWidth >= p.ThumbWidth && entry.ImageHeight >= p.ThumbHeight;
+    const TPixelSize thumb =
+        ResampleSize(output.ImageWidth, output.ImageHeight, p.ThumbWidth, p.ThumbHeight, p.KeepThumbAspect);
+    return thumb.Width * 2 <= output.ImageWidth && thumb.Height * 2 <= output.ImageHeight;
+}
+
+bool TGalleryBuilder::ThumbFromOutputImage(int index) const
+{
+    // Only an output image written in this run from the current settings
+    // (a setting change since, ImagesChanged, makes every one stale).
+    if (!fImagesBuilt || index < 0 || size_t(index) >= fWork.size() || !fWork[size_t(index)].FreshImage)
+        return false;
+    return OutputImageMakesThumbnail(fProject, fOutputs.Entries[size_t(index)],
+                                     StartsLikeJpeg(fProject.FilesList[size_t(index)].FileName));
 }
 
 void TGalleryBuilder::BuildImages()
@@ -250,6 +254,11 @@ void TGalleryBuilder::BuildThumbs()
     const QString imagesFolder = ::ImagesDir(fProject);
     TOutcomes outcomes(static_cast<size_t>(count));
     const auto args = std::make_shared<const TPictureArgs>(ThumbArgs(fProject));
+    // An output image standing in for its source is read whole, as the
+    // source would have been (see ThumbFromOutputImage).
+    TPictureArgs whole = *args;
+    whole.DecodeWhole = true;
+    const auto standInArgs = std::make_shared<const TPictureArgs>(whole);
     auto prepare = [&](int i) -> std::optional<TResizeImageParams> {
         const TFileInfo &entry = fProject.FilesList[size_t(i)];
         const TOutputEntry &names = fOutputs.Entries[size_t(i)];
@@ -262,8 +271,11 @@ void TGalleryBuilder::BuildThumbs()
         fHost.ShowStatus(TBuildStatus::CreatingThumbnail);
         fHost.ShowCurrentFile(QFileInfo(dest).fileName());
         TResizeImageParams job{entry.FileName, dest, entry, args};
-        if ((fImagesBuilt && fProject.IsMediaFile(i)) || ThumbFromOutputImage(i)) {
+        const bool movie = fImagesBuilt && fProject.IsMediaFile(i);
+        if (movie || ThumbFromOutputImage(i)) {
             job.SourceFile = imagesFolder + names.ImageName;
+            if (!movie)
+                job.Args = standInArgs;
             // The output image is already turned, flipped and upright.
             job.FileInfo.Rotate = 0;
             job.FileInfo.FlipHorz = false;

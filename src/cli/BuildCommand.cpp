@@ -75,7 +75,7 @@ QString Seconds(qint64 ms)
     return QString::number(double(ms) / 1000.0, 'f', 1) + QStringLiteral(" s");
 }
 
-void PrintSummary(const TConsole &console, const TBuildSummary &s, const TProject &project, bool gallery)
+void PrintSummary(const TConsole &console, const TBuildSummary &s, const TProject &project, bool gallery, bool done)
 {
     QStringList parts;
     parts << QStringLiteral("%1 images built, %2 kept").arg(s.ImagesBuilt).arg(s.ImagesKept);
@@ -86,8 +86,9 @@ void PrintSummary(const TConsole &console, const TBuildSummary &s, const TProjec
         parts << QStringLiteral("%1 pages written").arg(s.PagesWritten);
     console.PrintLine(parts.join(QStringLiteral(", ")) + QStringLiteral(" in ") + Seconds(s.Milliseconds) + u'.');
     for (const QString &f : s.DroppedFiles)
-        console.PrintLine(QStringLiteral("Removed from the project (file no longer exists): ") + f);
-    if (gallery) {
+        console.PrintLine(QStringLiteral("Not found, left out of the gallery: ") + QDir::toNativeSeparators(f));
+    // Only a gallery this build finished is pointed to.
+    if (gallery && done) {
         QString target = project.TargetDir;
         if (target.endsWith(QDir::separator()))
             target.chop(1);
@@ -116,7 +117,8 @@ int BuildCommand(const QStringList &arguments, const TConsole &console, std::FIL
         host.OpenInBrowser(result.PageToOpen);
 
     if (!args.Host.Quiet && result.Outcome != TBuildOutcome::Cancelled)
-        PrintSummary(console, result.Summary, document->Project(), command == TBuildCommand::Gallery);
+        PrintSummary(console, result.Summary, document->Project(), command == TBuildCommand::Gallery,
+                     result.Outcome == TBuildOutcome::Done);
 
     switch (result.Outcome) {
     case TBuildOutcome::Done:

@@ -6,6 +6,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
 
 void TConsole::Print(const QString &text) const
 {
@@ -78,37 +82,56 @@ bool FileNameLess(const QString &a, const QString &b)
     return a.size() < b.size();
 }
 
-QStringList SupportedFilesIn(const QString &folder)
+void AddSupportedFilesIn(const QString &folder, TCollectedFiles &collected)
 {
     const QDir dir(folder);
-    if (!dir.isReadable())
-        throw EError(QStringLiteral("Cannot read the folder %1").arg(folder));
+    errno = 0;
+    if (::access(QFile::encodeName(folder).constData(), R_OK | X_OK) != 0 || !dir.isReadable()) {
+        const int error = errno;
+        throw EError(QStringLiteral("Cannot read the folder %1: %2")
+                         .arg(folder, QString::fromLocal8Bit(std::strerror(error != 0 ? error : EACCES))));
+    }
     QStringList files;
     for (const QFileInfo &info : dir.entryInfoList(QDir::Files, QDir::NoSort)) {
         if (IsSupportedFileName(info.fileName()))
             files << AbsolutePath(info.filePath());
+        else
+            ++collected.Skipped;
     }
     std::sort(files.begin(), files.end(), FileNameLess);
-    return files;
+    collected.Files += files;
 }
 
 } // namespace
 
-QStringList CollectFiles(const QStringList &paths)
+TCollectedFiles CollectFiles(const QStringList &paths)
 {
-    QStringList files;
+    TCollectedFiles collected;
     for (const QString &path : paths) {
         const QFileInfo info(path);
         if (!info.exists())
             throw EUsageError(QStringLiteral("%1: no such file or folder").arg(path));
         if (info.isDir())
-            files += SupportedFilesIn(path);
+            AddSupportedFilesIn(path, collected);
         else if (IsSupportedFileName(path))
-            files << AbsolutePath(path);
+            collected.Files << AbsolutePath(path);
         else
             throw EUsageError(QStringLiteral("%1: not a supported picture or movie file").arg(path));
     }
-    return files;
+    return collected;
+}
+
+QString FileCountText(const TCollectedFiles &collected)
+{
+    const qsizetype n = collected.Files.size();
+    return n == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(n);
+}
+
+QString SkippedText(const TCollectedFiles &collected)
+{
+    if (collected.Skipped == 0)
+        return QString();
+    return QStringLiteral(" (%1 skipped: not a supported picture or movie)").arg(collected.Skipped);
 }
 
 std::unique_ptr<TProjectDocument> OpenDocument(const QString &path)

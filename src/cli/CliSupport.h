@@ -56,10 +56,21 @@ QString AbsolutePath(const QString &path);
 
 // The files to add for the paths given: a file is taken when it exists and
 // is supported; a folder gives its supported files (not those of its
-// sub-folders), sorted by name. Every result is an absolute path. Throws
-// EUsageError naming the first path that is missing or not supported, and
-// EError when a folder cannot be read.
-QStringList CollectFiles(const QStringList &paths);
+// sub-folders), sorted by name, and counts its other files in skipped.
+// Every result is an absolute path. Throws EUsageError naming the first path
+// that is missing or not supported, and EError with the cause when a folder
+// cannot be read.
+struct TCollectedFiles
+{
+    QStringList Files;
+    int Skipped = 0;
+};
+TCollectedFiles CollectFiles(const QStringList &paths);
+
+// "3 files" (or "1 file"), then " (1 skipped: not a supported picture or
+// movie)" when folders held other files.
+QString FileCountText(const TCollectedFiles &collected);
+QString SkippedText(const TCollectedFiles &collected);
 
 // Opens an existing project file. Throws EError naming the file and the
 // cause when it is missing or cannot be read.

@@ -4,6 +4,7 @@
 #include "project/ProjectDocument.h"
 #include "project/ProjectSettings.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <vector>
@@ -51,7 +52,7 @@ QString Parsed(const TSetting &setting, const QString &value)
 
 } // namespace
 
-int NewCommand(const QStringList &args, const TConsole &)
+int NewCommand(const QStringList &args, const TConsole &console)
 {
     const TCommandArgs parsed = ParseCommandArgs(args, {QStringLiteral("--target")});
     if (parsed.Positional.isEmpty() || parsed.Positional.first().isEmpty())
@@ -59,28 +60,35 @@ int NewCommand(const QStringList &args, const TConsole &)
     const QString projectPath = parsed.Positional.first();
     if (QFileInfo::exists(projectPath))
         throw EUsageError(QStringLiteral("%1 already exists; not overwriting it").arg(projectPath));
-    const QStringList files = CollectFiles(parsed.Positional.mid(1));
+    const TCollectedFiles collected = CollectFiles(parsed.Positional.mid(1));
 
     TProjectDocument document;
-    AppendFiles(document, files);
+    AppendFiles(document, collected.Files);
     if (const QString target = parsed.Values.at(0); !target.isEmpty())
         document.SetValue(QStringLiteral("TargetDir"), WithSeparator(AbsolutePath(target)));
     document.SaveAs(AbsolutePath(projectPath));
+    console.PrintLine(QStringLiteral("Created %1 with %2%3.")
+                          .arg(AbsolutePath(projectPath), FileCountText(collected), SkippedText(collected)));
+    console.PrintLine(QStringLiteral("The gallery will be written to ") +
+                      QDir::toNativeSeparators(document.Project().TargetDir));
     return ExitOk;
 }
 
-int AddCommand(const QStringList &args, const TConsole &)
+int AddCommand(const QStringList &args, const TConsole &console)
 {
     const TCommandArgs parsed = ParseCommandArgs(args, {});
     if (parsed.Positional.isEmpty())
         throw EUsageError(MissingProject(QStringLiteral("add")));
     if (parsed.Positional.size() < 2)
         throw EUsageError(QStringLiteral("add: no file or folder given"));
-    const QStringList files = CollectFiles(parsed.Positional.mid(1));
+    const TCollectedFiles collected = CollectFiles(parsed.Positional.mid(1));
 
     const auto document = OpenDocument(parsed.Positional.first());
-    AppendFiles(*document, files);
+    AppendFiles(*document, collected.Files);
     document->Save();
+    console.PrintLine(
+        QStringLiteral("Added %1 to %2%3.")
+            .arg(FileCountText(collected), AbsolutePath(parsed.Positional.first()), SkippedText(collected)));
     return ExitOk;
 }
 

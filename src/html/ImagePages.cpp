@@ -10,6 +10,7 @@
 #include "html/ThumbText.h"
 #include "html/Utils.h"
 #include "project/Project.h"
+#include "project/Texts.h"
 
 #include <algorithm>
 #include <array>
@@ -46,14 +47,15 @@ QString ImageNavBar(const TProject &project, const QStringList &pageNames, int i
     const int w = project.imNavCellWidth;
     const TNavImageNames images = ImageNavImageNames(project);
 
-    // Page and picture names come from file names, so they are escaped for
-    // their attribute; the link texts are escaped as the bar always did.
+    // Page and picture names come from file names, so they become links
+    // escaped for their attribute; the link texts are escaped as the bar
+    // always did.
     auto cell = [&](const QString &target, const QString &image, const QString &text) {
+        const QString href = EncodeEntities(UrlPathName(target));
         if (project.imTextLinks)
-            return FormatLine("<td width=\"%d\"><a href=\"%s\">%s</a></td>",
-                              {w, EncodeEntities(target), HtmlEscape(text)});
+            return FormatLine("<td width=\"%d\"><a href=\"%s\">%s</a></td>", {w, href, HtmlEscape(text)});
         return FormatLine("<td width=\"%d\"><a href=\"%s\"><img src=\"%s\" alt=\"%s\"></a></td>",
-                          {w, EncodeEntities(target), EncodeEntities(image), HtmlEscape(text)});
+                          {w, href, EncodeEntities(UrlPathName(image)), HtmlEscape(text)});
     };
     const QString emptyPair = FormatLine("<td width=\"%d\"></td><td width=\"%d\"></td>", {w, w});
 
@@ -74,26 +76,30 @@ QString ImageNavBar(const TProject &project, const QStringList &pageNames, int i
 
 // The opening tag of the link around the main image: the server folder of
 // the linked files, then the image name with the chosen extension (or, for a
-// movie when asked, the movie file itself).
+// movie when asked, the movie file itself). Without a server folder the
+// linked file is the output image itself, at its own address, or the movie
+// beside the page.
 QString ImageLinkOpening(const TProject &project, const TGalleryOutputs &outputs, int i)
 {
-    const QString server = project.imLinkServerPath.trimmed();
+    const QString server = TrimBlanks(project.imLinkServerPath);
     const QString base = server.isEmpty() ? QString() : ServerUrl(server);
-    QString name;
+    QString href;
     if (project.imLinkImagesMovie && project.IsMediaFile(i)) {
-        name = SourceFileName(project, i);
+        href = base + UrlEncodeName(SourceFileName(project, i));
+    } else if (server.isEmpty()) {
+        href = ImageRef(project, outputs.Entry(i).ImageName, true);
     } else {
-        name = outputs.Entry(i).ImageName;
-        QString ext = project.imLinkExt.trimmed();
+        QString name = outputs.Entry(i).ImageName;
+        QString ext = TrimBlanks(project.imLinkExt);
         while (ext.startsWith(u'.'))
             ext.remove(0, 1);
         if (!ext.isEmpty()) {
             const qsizetype dot = name.lastIndexOf(u'.');
             name = (dot < 0 ? name : name.left(dot)) + u'.' + ext;
         }
+        href = base + UrlEncodeName(name);
     }
-    return FormatLine("<a href=\"%s\" target=\"%s\">",
-                      {EncodeEntities(base + UrlEncodeName(name)), LinkTarget(project)});
+    return FormatLine("<a href=\"%s\" target=\"%s\">", {EncodeEntities(href), LinkTarget(project)});
 }
 
 void AddMainContent(QStringList &lines, const TProject &project, const TGalleryOutputs &outputs, int i)
@@ -102,7 +108,8 @@ void AddMainContent(QStringList &lines, const TProject &project, const TGalleryO
     const QString height = QString::number(outputs.Entry(i).ImageHeight);
     if (project.imEmbedMediaPlayer && project.IsMediaFile(i)) {
         const QString code = project.imEmbedWMP ? BuiltInMediaCode() : project.imCustomMediaCode;
-        lines << FillMediaCode(code, width, height, EncodeEntities(SourceFileName(project, i)));
+        // The movie lies beside the page: its name is a link.
+        lines << FillMediaCode(code, width, height, EncodeEntities(UrlPathName(SourceFileName(project, i))));
         return;
     }
     const QString address = ImageRef(project, outputs.Entry(i).ImageName, false);
@@ -120,7 +127,7 @@ void AddMainContent(QStringList &lines, const TProject &project, const TGalleryO
 
 QStringList ImagePageLines(const TProject &project, const TGalleryOutputs &outputs, const QStringList &pageNames, int i)
 {
-    QStringList lines = PageHead(project, TPageKind::Image);
+    QStringList lines = PageHead(project, TPageKind::Image, SourceFileName(project, i));
     AppendPageHeader(lines, project, TPageKind::Image);
     lines << L("<table border=\"0\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">") << TableAlignmentLine(project)
           << L("<table><tr><td>") << L("<table align=\"center\" cellspacing=\"0\" cellpadding=\"0\">");
@@ -128,7 +135,7 @@ QStringList ImagePageLines(const TProject &project, const TGalleryOutputs &outpu
     if (project.imShowDescription)
         lines << L("<tr><td colspan=\"5\" valign=\"middle\" align=\"center\"><h3>") +
                      GetThumbTextHtml(project, outputs, i, project.ThumbDescription) + L("</h3></td></tr>");
-    if (project.imShowLongDescription && !project.FilesList[size_t(i)].RTFDescription.trimmed().isEmpty())
+    if (project.imShowLongDescription && !IsBlank(project.FilesList[size_t(i)].RTFDescription))
         lines << L("<tr><td colspan=\"5\"><br>")
               << LongDescriptionHtmlLines(project.FilesList[size_t(i)].RTFDescription).join(QLatin1String("\r\n"))
               << L("<br></td></tr>");

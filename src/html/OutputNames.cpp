@@ -87,12 +87,12 @@ QString DirOf(const TProject &project, const QString &folder)
     return dir + FolderPart(folder);
 }
 
-QString RefOf(const QString &folder, bool useServer, const QString &serverPath, const QString &fileName, bool encode)
+QString RefOf(const QString &folder, bool useServer, const QString &serverPath, const QString &fileName, bool strict)
 {
-    const QString name = encode ? UrlEncodeName(fileName) : fileName;
+    const QString name = strict ? UrlEncodeName(fileName) : UrlPathName(fileName);
     if (useServer)
         return ServerUrl(serverPath) + name;
-    return FolderPart(folder) + name;
+    return UrlFolderPath(FolderPart(folder)) + name;
 }
 
 // True for the names the thumbnail index pages take: IndexFile + HTMLExt and
@@ -209,12 +209,12 @@ QString ThumbsDir(const TProject &project)
     return DirOf(project, project.thFolder);
 }
 
-QString ImageRef(const TProject &project, const QString &fileName, bool encode)
+QString ImageRef(const TProject &project, const QString &fileName, bool strict)
 {
-    return RefOf(project.iFolder, project.iUseServerPath, project.iServerPath, fileName, encode);
+    return RefOf(project.iFolder, project.iUseServerPath, project.iServerPath, fileName, strict);
 }
 
-QString ThumbRef(const TProject &project, const QString &fileName, bool encode)
+QString ThumbRef(const TProject &project, const QString &fileName, bool strict)
 {
-    return RefOf(project.thFolder, project.thUseServerPath, project.thServerPath, fileName, encode);
+    return RefOf(project.thFolder, project.thUseServerPath, project.thServerPath, fileName, strict);
 }

@@ -34,9 +34,12 @@ QString ThumbPageName(const TProject &project, int pageNumber);
 QString ImagesDir(const TProject &project);
 QString ThumbsDir(const TProject &project);
 
-// How a page in TargetDir refers to the output image (thumbnail) fileName:
-// the server address when iUseServerPath (thUseServerPath) is set, else the
+// How a page in TargetDir links the output image (thumbnail) fileName: the
+// server address when iUseServerPath (thUseServerPath) is set, else the
 // path relative to TargetDir with "/" separators (the bare name when the
-// folder setting is empty). encode percent-encodes the file name only.
-QString ImageRef(const TProject &project, const QString &fileName, bool encode);
-QString ThumbRef(const TProject &project, const QString &fileName, bool encode);
+// folder setting is empty). The result is a link, ready for an attribute
+// once its "&" are escaped: the folder and the name go through UrlPathName,
+// or the name through UrlEncodeName when strict (the direct image links of
+// the thumbnail pages). The server address is the user's and stays as typed.
+QString ImageRef(const TProject &project, const QString &fileName, bool strict);
+QString ThumbRef(const TProject &project, const QString &fileName, bool strict);

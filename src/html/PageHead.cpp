@@ -23,14 +23,20 @@ const char *const kRightClickScript[] = {
     "</script>",
 };
 
+// A text on one line: every line break (LF CR, CR LF, LF, CR) one space.
+QString OneLine(QString text)
+{
+    text.replace(QLatin1String("\n\r"), QLatin1String(" "));
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return text;
+}
+
 // A META value goes into an attribute: one line, trimmed, escaped.
 QString MetaValue(const QString &value)
 {
-    QString s = value.trimmed();
-    s.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    s.replace(u'\r', u' ');
-    s.replace(u'\n', u' ');
-    return HtmlEscape(s);
+    return HtmlEscape(OneLine(TrimBlanks(value)));
 }
 
 bool HeaderApplies(const TProject &project, TPageKind kind)
@@ -71,6 +77,9 @@ QStringList GetCSSStrings(const TProject &project)
     const QString font = project.GetFontFamily();
     const int size = project.NavFontSize;
     QStringList lines;
+    // A style sheet without a mark of its encoding is read in the encoding
+    // of the page that links it, so a UTF-16 page would lose every style.
+    lines << QStringLiteral("@charset \"windows-1252\";");
     lines << FormatLine("a:link { font-family: %s; font-size: %dpx; color: %s; text-decoration: none; }",
                         {font, size, project.LinkColor});
     lines << FormatLine("a:active { font-family: %s; font-size: %dpx; color: %s; text-decoration: none; }",
@@ -109,18 +118,37 @@ void WriteStyleSheet(const TProject &project, const TPageProgress &progress)
         progress(1, 1, true);
 }
 
+QString PageCharset(const TProject &project, TPageKind kind)
+{
+    // A browser reads a page without byte-order mark by the charset it
+    // declares, so a UTF-8 page must say so; with a mark the mark decides.
+    if (kind != TPageKind::SlideShow && project.HTMLFilesEncoding == hfeUTF8)
+        return QStringLiteral("utf-8");
+    return project.GetEncoding();
+}
+
 QStringList HeadCloseLines()
 {
     return {QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"main.css\"></head>"),
             QStringLiteral("<body>")};
 }
 
-QStringList PageHead(const TProject &project, TPageKind kind)
+QString PageTitle(const TProject &project, const QString &pageName)
+{
+    // Every page needs a title: without one the browser shows its path.
+    if (!IsBlank(project.DocTitle))
+        return project.DocTitle;
+    if (!IsBlank(project.TopTitle))
+        return TrimBlanks(project.TopTitle);
+    return pageName;
+}
+
+QStringList PageHead(const TProject &project, TPageKind kind, const QString &pageName)
 {
     QStringList lines;
     lines << QStringLiteral("<!DOCTYPE html><html lang=\"en\"><head><meta http-equiv=\"Content-Type\" "
                             "content=\"text/html; charset=") +
-                 project.GetEncoding() + QStringLiteral("\">");
+                 PageCharset(project, kind) + QStringLiteral("\">");
     lines << QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">");
 
     // Empty META settings are left out rather than written as empty tags.
@@ -137,13 +165,14 @@ QStringList PageHead(const TProject &project, TPageKind kind)
         {project.METAOwner, "<meta name=\"owner\" content=\"%s\">"},
     };
     for (const auto &meta : metas) {
-        if (!meta.value.trimmed().isEmpty())
+        if (!IsBlank(meta.value))
             lines << FormatLine(meta.templ, {MetaValue(meta.value)});
     }
     lines << QStringLiteral("<meta name=\"robots\" content=\"index, follow\">");
 
-    if (!project.DocTitle.trimmed().isEmpty())
-        lines << QStringLiteral("<title>") + HtmlEscape(project.DocTitle) + QStringLiteral("</title>");
+    // A title is plain text on one line: a line break is a space there, not
+    // a <br> shown as it is.
+    lines << QStringLiteral("<title>") + HtmlEscape(OneLine(PageTitle(project, pageName))) + QStringLiteral("</title>");
 
     if (project.DisableRightMouse) {
         QStringList script;
@@ -168,18 +197,18 @@ QStringList PageHead(const TProject &project, TPageKind kind)
 void AppendPageHeader(QStringList &lines, const TProject &project, TPageKind kind)
 {
     if (project.AddPageHeader && !project.PageHeader.isEmpty() && HeaderApplies(project, kind))
-        lines << project.PageHeader.trimmed();
+        lines << TrimBlanks(project.PageHeader);
 }
 
 void AppendPageFooter(QStringList &lines, const TProject &project, TPageKind kind)
 {
     if (project.AddPageFooter && !project.PageFooter.isEmpty() && FooterApplies(project, kind))
-        lines << project.PageFooter.trimmed();
+        lines << TrimBlanks(project.PageFooter);
 }
 
 void AppendTopTitle(QStringList &lines, const TProject &project, TPageKind kind)
 {
-    const QString title = project.TopTitle.trimmed();
+    const QString title = TrimBlanks(project.TopTitle);
     if (title.isEmpty() || kind == TPageKind::SlideShow)
         return;
     // h1..h6 only, whatever a hand-edited project file holds.
@@ -213,6 +242,38 @@ QString TableAlignmentLine(const TProject &project)
     return FormatLine("<tr><td align=\"%s\" valign=\"%s\">", {project.TableHAlign, project.TableVAlign});
 }
 
+namespace {
+
+// The text with every character HTML forbids replaced by U+FFFD and, in a
+// Windows-1252 page, every character the code page cannot hold written as a
+// numeric character reference, which every page encoding carries.
+QString PageCharacters(const QString &text, bool ansi)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        char32_t code = c.unicode();
+        qsizetype length = 1;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, text.at(i + 1));
+            length = 2;
+        }
+        if (IsHtmlForbidden(code))
+            code = QChar::ReplacementCharacter;
+        if (ansi && !AnsiHolds(code))
+            out += QStringLiteral("&#") + QString::number(uint(code)) + u';';
+        else if (code == c.unicode() || length == 2)
+            out += QStringView(text).mid(i, length);
+        else
+            out += QChar(char16_t(code));
+        i += length - 1;
+    }
+    return out;
+}
+
+} // namespace
+
 QByteArray EncodePage(const QStringList &lines, THTMLFilesEncoding encoding)
 {
     QString text;
@@ -224,6 +285,9 @@ QByteArray EncodePage(const QStringList &lines, THTMLFilesEncoding encoding)
         text += l;
         text += QLatin1String("\r\n");
     }
+    const bool ansi =
+        encoding != hfeUTF8 && encoding != hfeUTF8BOM && encoding != hfeUnicode && encoding != hfeUnicodeBE;
+    text = PageCharacters(text, ansi);
 
     switch (encoding) {
     case hfeUTF8:

@@ -28,21 +28,33 @@ enum class TPageKind { Thumb, Image, SlideShow };
 // web-safe name and returns that name; otherwise returns an empty text.
 QString GetBackground(const TProject &project);
 
-// The nine lines of main.css. Copies the background picture as a side effect
-// (through GetBackground) when one is set.
+// The lines of main.css: the @charset rule that names its encoding (so the
+// sheet applies from pages of every encoding, UTF-16 ones too), then the
+// nine rules. Copies the background picture as a side effect (through
+// GetBackground) when one is set.
 QStringList GetCSSStrings(const TProject &project);
 
 // Writes TargetDir/main.css (Windows-1252, CR LF, no byte order mark),
 // reporting progress when asked. The caller has checked the target folder.
 void WriteStyleSheet(const TProject &project, const TPageProgress &progress = {});
 
+// The charset a page declares: "utf-8" for a page written as UTF-8 without
+// byte-order mark (which the browser reads by this name alone), else the
+// name of the Encoding setting.
+QString PageCharset(const TProject &project, TPageKind kind);
+
+// The title of a page: DocTitle as it is when it is not blank, else the
+// trimmed TopTitle when that is not, else pageName (the page's own name).
+QString PageTitle(const TProject &project, const QString &pageName);
+
 // The head lines of a page, in order: doctype and charset, viewport, the
-// user's META tags and the robots line, the title (when DocTitle is not
-// blank), the right-click script (when DisableRightMouse is set); then the
+// user's META tags and the robots line, the title (PageTitle, escaped, its
+// line breaks made spaces), the right-click script (when DisableRightMouse
+// is set); then the
 // close of the head: one line "...main.css"></head><body>" for thumbnail
 // pages, the two lines of HeadCloseLines() for image pages, nothing for the
 // slideshow, which writes its script first and then HeadCloseLines().
-QStringList PageHead(const TProject &project, TPageKind kind);
+QStringList PageHead(const TProject &project, TPageKind kind, const QString &pageName);
 // <link rel="stylesheet" type="text/css" href="main.css"></head> and <body>.
 QStringList HeadCloseLines();
 
@@ -65,7 +77,11 @@ QString TableAlignmentLine(const TProject &project);
 
 // The bytes of a page: every line followed by CR LF (line breaks inside a
 // line become CR LF too, so the file has one line-end style), in the given
-// encoding with the byte order mark that encoding carries.
+// encoding with the byte order mark that encoding carries. Characters HTML
+// forbids become U+FFFD; in Windows-1252 (hfeANSI and any value outside the
+// list) a character the code page cannot hold becomes a numeric character
+// reference, so names in every script survive in text and attributes (the
+// page writers keep such characters out of scripts themselves).
 QByteArray EncodePage(const QStringList &lines, THTMLFilesEncoding encoding);
 // Writes the lines to path whole or not at all; a read-only page is kept and
 // the write fails.

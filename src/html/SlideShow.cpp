@@ -10,6 +10,7 @@
 #include "html/ThumbText.h"
 #include "html/Utils.h"
 #include "project/Project.h"
+#include "project/Texts.h"
 
 namespace {
 
@@ -164,17 +165,17 @@ void AddControls(QStringList &lines, const TProject &project)
     const TNavImageNames images = ImageNavImageNames(project);
     lines << FormatLine("<tr valign=\"top\" align=\"center\"><td width=\"%d\"><a "
                         "href=\"javascript:slideFirst();\"><img src=\"%s\" alt=\"%s\"></a></td>",
-                        {w, EncodeEntities(images.First), project.imFirstText})
+                        {w, EncodeEntities(UrlPathName(images.First)), project.imFirstText})
           << FormatLine("<td width=\"%d\"><a href=\"javascript:slidePrev();\"><img src=\"%s\" alt=\"%s\"></a></td>",
-                        {w, EncodeEntities(images.Previous), project.imPreviousText})
+                        {w, EncodeEntities(UrlPathName(images.Previous)), project.imPreviousText})
           << FormatLine("<td width=\"%d\"><a href=\"javascript:pauseResumeAd();\"><img name=\"pauseImg\" "
                         "src=\"pause.gif\" alt=\"%s\"></a></td>",
                         {w, QStringLiteral("Pause")})
           << FormatLine("<td width=\"%d\"><a href=\"javascript:slideNext();\"><img src=\"%s\" alt=\"%s\"></a></td>",
-                        {w, EncodeEntities(images.Next), project.imNextText})
+                        {w, EncodeEntities(UrlPathName(images.Next)), project.imNextText})
           << FormatLine("<td width=\"%d\"><a href=\"javascript:slideLast();\"><img src=\"%s\" "
                         "alt=\"%s\"></a></td></tr>",
-                        {w, EncodeEntities(images.Last), project.imLastText});
+                        {w, EncodeEntities(UrlPathName(images.Last)), project.imLastText});
 }
 
 void AddBody(QStringList &lines, const TProject &project, const TGalleryOutputs &outputs)
@@ -231,14 +232,15 @@ QString JavaScriptEscape(const QString &text)
         case u'<':
             result += QLatin1String("\\x3C");
             break;
-        case 0x2028:
-            result += QLatin1String("\\u2028");
-            break;
-        case 0x2029:
-            result += QLatin1String("\\u2029");
-            break;
         default:
-            result += c;
+            // The page is Windows-1252, which cannot carry these (nor the
+            // line and paragraph separators, which end older scripts'
+            // strings), and HTML forbids control characters even inside a
+            // script.
+            if (!AnsiHolds(c.unicode()) || IsHtmlForbidden(c.unicode()))
+                result += QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0'));
+            else
+                result += c;
         }
     }
     return result;
@@ -280,7 +282,7 @@ void CreateSlideShow(const TProject &project, const TGalleryOutputs &outputs)
 {
     CopyNavImages(project);
 
-    QStringList lines = PageHead(project, TPageKind::SlideShow);
+    QStringList lines = PageHead(project, TPageKind::SlideShow, QStringLiteral("Slideshow"));
     AddScript(lines, project, outputs);
     lines << HeadCloseLines();
     AddBody(lines, project, outputs);

@@ -6,6 +6,7 @@
 #include "html/PageHead.h"
 #include "html/ThumbText.h"
 #include "html/Utils.h"
+#include "project/Texts.h"
 
 #include <algorithm>
 
@@ -35,7 +36,7 @@ private:
     QString ThumbNavBar(int page) const;
     QString JumpMenuHtml(int page) const;
     // A link to thumbnail page n, as an attribute value.
-    QString PageHref(int n) const { return EncodeEntities(ThumbPageName(fProject, n)); }
+    QString PageHref(int n) const { return EncodeEntities(UrlPathName(ThumbPageName(fProject, n))); }
     QString ThumbSource(int index) const;
     QString LinkOf(int index) const;
 
@@ -57,13 +58,13 @@ QString TThumbPageWriter::ThumbSource(int index) const
 QString TThumbPageWriter::LinkOf(int index) const
 {
     if (fProject.thLinkToVideos && fProject.IsMediaFile(index))
-        return UrlEncodeName(FileNameOf(fProject.FilesList[size_t(index)].FileName));
+        return EncodeEntities(UrlEncodeName(FileNameOf(fProject.FilesList[size_t(index)].FileName)));
     if (fProject.thLinkToImages) {
         // A movie's direct image link addresses its frame in the images
         // folder like any picture: that is the file the build writes.
         return EncodeEntities(ImageRef(fProject, fOutputs.Entry(index).ImageName, true));
     }
-    return EncodeEntities(fPageNames.value(index));
+    return EncodeEntities(UrlPathName(fPageNames.value(index)));
 }
 
 QString TThumbPageWriter::JumpMenuHtml(int page) const
@@ -81,7 +82,7 @@ QString TThumbPageWriter::JumpMenuHtml(int page) const
     for (int n = 2; n <= fPageCount; ++n) {
         const char *templ = n == page ? "<option value=\"page%d%s\" selected>%s %d</option>"
                                       : "<option value=\"page%d%s\">%s %d</option>";
-        menu += FormatLine(templ, {n, EncodeEntities(fProject.HTMLExt), pageText, n});
+        menu += FormatLine(templ, {n, EncodeEntities(UrlPathName(fProject.HTMLExt)), pageText, n});
     }
     menu += QStringLiteral("</select>");
     return menu;
@@ -102,11 +103,13 @@ QString TThumbPageWriter::ThumbNavBar(int page) const
             else
                 templ = target == 1 ? "<td width=\"%d\"><a href=\"%s%s\"><img src=\"%s\" alt=\"%s\"></a></td>"
                                     : "<td width=\"%d\"><a href=\"page%d%s\"><img src=\"%s\" alt=\"%s\"></a></td>";
-            const TFormatArg first = target == 1 ? TFormatArg(EncodeEntities(fProject.IndexFile)) : TFormatArg(target);
-            const QString ext = EncodeEntities(fProject.HTMLExt);
+            const TFormatArg first =
+                target == 1 ? TFormatArg(EncodeEntities(UrlPathName(fProject.IndexFile))) : TFormatArg(target);
+            const QString ext = EncodeEntities(UrlPathName(fProject.HTMLExt));
             if (fProject.thTextLinks)
                 return FormatLine(templ, {width, first, ext, texts[button]});
-            return FormatLine(templ, {width, first, ext, EncodeEntities(fNavImages.value(button)), texts[button]});
+            return FormatLine(
+                templ, {width, first, ext, EncodeEntities(UrlPathName(fNavImages.value(button))), texts[button]});
         };
         const QString empty = FormatLine("<td width=\"%d\"></td>", {width});
         bar += page > 1 ? link(0, 1) : empty;
@@ -130,7 +133,9 @@ bool TThumbPageWriter::BuildPage(int page, QStringList &lines)
     const bool captions = IsThumbTextShown(p.ThumbDescription);
     const bool alt = IsThumbTextShown(p.ThumbALT);
 
-    lines = PageHead(p, TPageKind::Thumb);
+    // An index page is named as its table caption names it ("Page 2").
+    const QString pageWord = IsBlank(p.thPageText) ? QStringLiteral("Page") : TrimBlanks(p.thPageText);
+    lines = PageHead(p, TPageKind::Thumb, pageWord + u' ' + QString::number(page));
     AppendPageHeader(lines, p, TPageKind::Thumb);
     lines << QStringLiteral("<table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">");
     lines << TableAlignmentLine(p);

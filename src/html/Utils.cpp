@@ -67,20 +67,73 @@ QString WebSafeName(const QString &fileName)
     return base + s.mid(dot);
 }
 
-QString UrlEncodeName(const QString &fileName)
+namespace {
+
+// Appends the %XX escapes of the UTF-8 bytes of text.
+void AppendPercentEscapes(QString &out, QStringView text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    for (const char byte : text.toUtf8()) {
+        const auto b = quint8(byte);
+        out += u'%';
+        out += QLatin1Char(hex[b >> 4]);
+        out += QLatin1Char(hex[b & 15]);
+    }
+}
+
+// Escapes every character for which escape(c) holds; a surrogate pair is
+// one character.
+template<typename Escape> QString PercentEncoded(const QString &text, Escape escape)
 {
     QString result;
-    result.reserve(fileName.size());
-    for (const QChar c : fileName) {
-        const char16_t u = c.unicode();
-        const bool plain = u == u'-' || u == u'.' || u == u'_' || (u >= u'0' && u <= u'9') ||
-                           (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
-        if (plain)
-            result += c;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length =
+            text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        if (length == 1 && !escape(text.at(i).unicode()))
+            result += text.at(i);
         else
-            result += u'%' + QString::number(u, 16).toUpper().rightJustified(2, u'0');
+            AppendPercentEscapes(result, QStringView(text).mid(i, length));
+        i += length - 1;
     }
     return result;
+}
+
+} // namespace
+
+QString UrlEncodeName(const QString &fileName)
+{
+    return PercentEncoded(fileName, [](char16_t u) {
+        const bool plain = u == u'-' || u == u'.' || u == u'_' || (u >= u'0' && u <= u'9') ||
+                           (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+        return !plain;
+    });
+}
+
+QString UrlPathName(const QString &fileName)
+{
+    return PercentEncoded(fileName, [](char16_t u) {
+        return u <= u' ' || u >= 0x7F || u == u'%' || u == u'#' || u == u'?' || u == u':' || u == u'\\' || u == u'/';
+    });
+}
+
+QString UrlFolderPath(const QString &folder)
+{
+    QStringList segments = ToUrlPath(folder).split(u'/');
+    for (QString &segment : segments)
+        segment = UrlPathName(segment);
+    return segments.join(u'/');
+}
+
+bool IsHtmlForbidden(char32_t c)
+{
+    if (c < 0x20)
+        return c != u'\t' && c != u'\n' && c != u'\f' && c != u'\r';
+    if (c >= 0x7F && c <= 0x9F)
+        return true;
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return true;
+    return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
 }
 
 QString ToUrlPath(const QString &path)

@@ -15,9 +15,26 @@ QString EncodeEntities(const QString &text);
 // Lower-cases A-Z, turns every character other than 0-9, a-z, "_", "`" and
 // "." into "_", then every dot before the extension into "_".
 QString WebSafeName(const QString &fileName);
-// Percent-encodes every character but - . 0-9 A-Z a-z _ by its UTF-16 code
-// in upper-case hex with at least two digits.
+// Percent-encodes every character but - . 0-9 A-Z a-z _ as the upper-case
+// %XX escapes of its UTF-8 bytes (a space gives %20, the euro sign
+// %E2%82%AC), as every server and browser decodes them.
 QString UrlEncodeName(const QString &fileName);
+// A file or folder name as a path segment of a link: the characters a link
+// cannot carry as they are (control characters, the space, everything
+// beyond ASCII) and those that would change what it addresses ("%", "#",
+// "?", ":", a backslash, which browsers read as "/", and "/" itself) become
+// %XX escapes of their UTF-8 bytes; every other character stays as it is,
+// so the link is the same in every page encoding.
+QString UrlPathName(const QString &fileName);
+// A relative folder path ("img/", "a\b") as a link path: "/" separators,
+// each segment through UrlPathName.
+QString UrlFolderPath(const QString &folder);
+
+// True for the characters HTML allows nowhere in a page, not even as a
+// character reference: control characters other than tab, line feed, form
+// feed and carriage return, unpaired surrogates (code units D800 to DFFF
+// given alone) and noncharacters.
+bool IsHtmlForbidden(char32_t c);
 // Backslashes become slashes.
 QString ToUrlPath(const QString &path);
 // Puts "http://" in front unless the text holds a scheme, and ensures a

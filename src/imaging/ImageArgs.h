@@ -76,6 +76,11 @@ struct TPictureArgs
     // Resized into Box (thumbnails always are).
     bool Resize = false;
     TResizeBox Box;
+    // Decode every pixel of a picture source, never a smaller scale while
+    // loading: the resize filter alone makes the result, as it does for a
+    // source that cannot shrink while it loads (a thumbnail made from an
+    // output image in place of its PNG or RAW source).
+    bool DecodeWhole = false;
     bool AutoOrient = true;
     bool RemoveRedEyes = false;
     bool KeepMetadata = true;

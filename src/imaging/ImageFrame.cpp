@@ -1,5 +1,7 @@
 #include "imaging/ImageFrame.h"
 
+#include "imaging/ResampleKernels.h"
+
 #include <QFileInfo>
 
 using vips::VImage;
@@ -53,14 +55,11 @@ std::optional<VImage> PrepareMask(const TFrameArgs &frame, int width, int height
     VImage mask = ToRgb8(VImage::new_from_file(frame.MaskPath.toUtf8().constData()));
     if (frame.Rotate)
         mask = Rotated(mask, frame.Degrees);
-    if (mask.width() != width || mask.height() != height) {
-        mask = mask.resize(
-            double(width) / mask.width(),
-            VImage::option()->set("vscale", double(height) / mask.height())->set("kernel", VIPS_KERNEL_LINEAR));
-        // The library rounds the scaled size; make it exact whatever happens.
-        if (mask.width() != width || mask.height() != height)
-            mask = mask.embed(0, 0, width, height, VImage::option()->set("extend", VIPS_EXTEND_COPY));
-    }
+    // Fast Linear lines up the corners of mask and picture, so the corner
+    // pixel that decides the inversion below is the mask's own at every
+    // size: an averaging kernel would grey it when shrinking, and a mask
+    // would frame a picture and its thumbnail in opposite ways.
+    mask = ResampleImage(mask, width, height, rfFastLinear);
     // Only the red channel is used, but the black-corner test looks at all three.
     bool negate = frame.Invert;
     if (!frame.Invert) {

@@ -12,7 +12,8 @@
 // BackColor, where it is black the picture shows, grey blends the two.
 
 // The mask prepared for a width x height picture: rotated by Degrees when
-// Rotate is set (no antialiasing), stretched to exactly width x height,
+// Rotate is set (no antialiasing), stretched to exactly width x height with
+// the Fast Linear filter (corner pixels stay the mask's own),
 // inverted when Invert is set or, when it is not, when its top-left pixel is
 // pure black. The result is 8-bit, one band, 255 where the colour covers.
 // Returns nothing when the mask file does not exist; throws vips::VError

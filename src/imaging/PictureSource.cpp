@@ -34,14 +34,6 @@ vips::VOption *LoadOptions()
     return vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
 }
 
-bool StartsLikeJpeg(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return file.read(3) == QByteArray("\xFF\xD8\xFF", 3);
-}
-
 constexpr int MarkerAPP0 = 0xE0;
 constexpr int MarkerCOM = 0xFE;
 
@@ -218,6 +210,14 @@ vips::VImage TPictureSource::ToRgb(vips::VImage image, const std::vector<double>
     if (!fProfileValid)
         fMetadata.Icc.clear();
     return image;
+}
+
+bool StartsLikeJpeg(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(3) == QByteArray("\xFF\xD8\xFF", 3);
 }
 
 vips::VImage TPictureSource::Load(int minWidth, int minHeight, const std::vector<double> &background)

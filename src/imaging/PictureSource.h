@@ -11,6 +11,10 @@
 
 class LibRaw;
 
+// True when the file holds JPEG data (by content, whatever its name): the
+// decoder shrinks such a picture while it loads.
+bool StartsLikeJpeg(const QString &fileName);
+
 // A picture larger than this many pixels is refused before it is decoded.
 inline constexpr std::int64_t MaxPicturePixels = std::int64_t(16384) * 16384;
 // The longest side a JPEG file can hold.

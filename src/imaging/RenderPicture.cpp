@@ -106,7 +106,8 @@ private:
                                                : TPixelSize{turnedW, turnedH};
         CheckPictureSize(target.Width, target.Height);
         const TPixelSize unturned = swap ? TPixelSize{target.Height, target.Width} : target;
-        VImage image = redEyes(load(unturned.Width, unturned.Height));
+        VImage image = fArgs.DecodeWhole ? redEyes(load(source.Width(), source.Height()))
+                                         : redEyes(load(unturned.Width, unturned.Height));
         image = ResampleImage(image, unturned.Width, unturned.Height, box.Filter);
         return turn(image);
     }

@@ -1,5 +1,7 @@
 #include "imaging/WatermarkText.h"
 
+#include "project/Texts.h"
+
 #include <glib.h>
 #include <pango/pangocairo.h>
 
@@ -40,7 +42,7 @@ QByteArray FontDescription(const TWatermarkFont &font)
 {
     QString family = font.Name;
     family.remove(u',');
-    if (family.trimmed().isEmpty())
+    if (IsBlank(family))
         family = QStringLiteral("Sans");
     QString description = family + QStringLiteral(",");
     if (font.Bold)

@@ -312,6 +312,16 @@ bool TargetFolderExists(const QString &folder)
     return QFileInfo(folder).isDir();
 }
 
+void RefuseNonFolder(const QString &folder)
+{
+    QString path = folder;
+    while (path.size() > 1 && path.endsWith(QDir::separator()))
+        path.chop(1);
+    const QFileInfo info(path);
+    if ((info.exists() || info.isSymLink()) && !info.isDir())
+        throw EError(QStringLiteral("Cannot create ") + folder + QStringLiteral(": a file of that name is in the way"));
+}
+
 void CreateTargetFolder(const QString &folder, bool withParents)
 {
     if (TargetFolderExists(folder))

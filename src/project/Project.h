@@ -368,6 +368,10 @@ private:
 QString TargetFolderPath(const QString &targetDir);
 // True when the folder exists (as a folder).
 bool TargetFolderExists(const QString &folder);
+// Throws EError "Cannot create <folder>: a file of that name is in the way"
+// when the path names a file (or a link to nothing) rather than a folder:
+// whether to create it is then no question to ask.
+void RefuseNonFolder(const QString &folder);
 // Creates the folder, with every missing parent when withParents is set, or
 // else its last level only. Throws EError "Cannot create <folder>: <cause>".
 void CreateTargetFolder(const QString &folder, bool withParents);
@@ -432,6 +436,7 @@ template<typename Ask, typename Show> bool TProject::CheckTargetDir(Ask askWarni
     }
     if (TargetFolderExists(target))
         return true;
+    RefuseNonFolder(target);
     if (!askWarning(QStringLiteral("Target directory does not exist. Do you want to create it?")))
         return false;
     CreateTargetFolder(target, false);

@@ -10,9 +10,96 @@
 #include <QDir>
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 const QString kFilesGroup = QStringLiteral("Files");
+
+// XML 1.0 cannot hold some characters a file name or a text may have
+// (control characters other than tab and the line breaks, unpaired
+// surrogates, U+FFFE, U+FFFF), not even as character references. A text
+// holding one is written twice: as usual, where the XML writer puts U+FFFD in
+// place of each (what a reader that knows nothing else sees), and exactly, in
+// an attribute next to it: "<attribute>Escaped" for an attribute value,
+// "Escaped" on the element for an element's text. There every such
+// character and every "%" is "%" and the four hex digits of its UTF-16 code
+// (so U+0001 is "%0001"); everything else is itself. Texts without such
+// characters, all ordinary ones, are written as before.
+const QString kEscaped = QStringLiteral("Escaped");
+
+bool XmlCanHold(char16_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD);
+}
+
+// The escaped form of the text, or an empty text when XML holds it as it is.
+QString EscapedText(const QString &text)
+{
+    bool needed = false;
+    for (qsizetype i = 0; i < text.size() && !needed; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else
+            needed = !XmlCanHold(c.unicode());
+    }
+    if (!needed)
+        return QString();
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+        } else if (c == u'%' || !XmlCanHold(c.unicode())) {
+            out += QStringLiteral("%%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper();
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Reverses EscapedText; throws EConvertError on a "%" without four hex
+// digits.
+QString UnescapedText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != u'%') {
+            out += text.at(i);
+            continue;
+        }
+        const QString digits = text.mid(i + 1, 4);
+        const bool hex = digits.size() == 4 && std::all_of(digits.begin(), digits.end(), [](QChar d) {
+                             return (d >= u'0' && d <= u'9') || (d >= u'A' && d <= u'F') || (d >= u'a' && d <= u'f');
+                         });
+        if (!hex)
+            throw EConvertError(QStringLiteral("'%1' is not a valid escaped text").arg(text));
+        out += QChar(char16_t(digits.toUInt(nullptr, 16)));
+        i += 4;
+    }
+    return out;
+}
+
+void SetTextAttribute(TXmlNode &node, const QString &name, const QString &value)
+{
+    node.SetAttribute(name, value);
+    if (const QString escaped = EscapedText(value); !escaped.isEmpty())
+        node.SetAttribute(name + kEscaped, escaped);
+}
+
+// The text of an attribute (or, with an empty name, of the element): the
+// exact escaped form when there is one.
+QString ReadText(const QDomElement &element, const QString &attribute)
+{
+    const QString escaped = attribute + kEscaped;
+    if (element.hasAttribute(escaped))
+        return UnescapedText(element.attribute(escaped));
+    return attribute.isEmpty() ? element.text() : element.attribute(attribute);
+}
 
 // Runs a conversion; when it fails, the error names the element (the
 // conversion itself names the value).
@@ -28,8 +115,8 @@ template<typename F> auto Converted(const QString &element, F convert)
 TXmlNode FileNode(const TFileInfo &info)
 {
     TXmlNode node(QStringLiteral("ImageFile"));
-    node.SetAttribute(QStringLiteral("FileName"), info.FileName);
-    node.SetAttribute(QStringLiteral("Description"), info.Description);
+    SetTextAttribute(node, QStringLiteral("FileName"), info.FileName);
+    SetTextAttribute(node, QStringLiteral("Description"), info.Description);
     node.SetAttribute(QStringLiteral("Second"), QString::number(info.Second));
     node.SetAttribute(QStringLiteral("SS"), QString::number(int(info.SecondSettings)));
     node.SetAttribute(QStringLiteral("Rotate"), QString::number(info.Rotate));
@@ -46,9 +133,8 @@ TFileInfo ReadFileEntry(const QDomElement &element)
         const QString key = QLatin1String(name);
         if (!element.hasAttribute(key))
             return;
-        const QString value = element.attribute(key);
         try {
-            convert(value);
+            convert(ReadText(element, key));
         } catch (const EError &e) {
             throw EError(QStringLiteral("attribute %1 of %2: %3").arg(key, element.tagName(), e.Message()));
         }
@@ -100,7 +186,10 @@ void TProject::Save()
         const QString groupName = QLatin1String(s.Group);
         if (group == nullptr || group->Name != groupName)
             group = &root.AddChild(groupName);
-        group->AddChild(QLatin1String(s.Element), s.Get(*this));
+        const QString value = s.Get(*this);
+        TXmlNode &element = group->AddChild(QLatin1String(s.Element), value);
+        if (const QString escaped = EscapedText(value); !escaped.isEmpty())
+            element.SetAttribute(kEscaped, escaped);
         if (groupName == kFilesGroup && qstrcmp(s.Name, "LastDir") == 0) {
             TXmlNode &list = group->AddChild(QStringLiteral("FilesList"));
             for (const TFileInfo &info : FilesList)
@@ -153,7 +242,7 @@ void TProject::Open(const QString &fileName)
             const QDomElement element = it->firstChildElement(elementName);
             if (element.isNull())
                 continue;
-            QString value = element.text();
+            QString value = Converted(elementName, [&] { return ReadText(element, QString()); });
             if (s.Flags & sfFolder)
                 value.replace(u'\\', QDir::separator());
             Converted(elementName, [&] { s.Set(*this, value); });

@@ -30,6 +30,18 @@ constexpr char16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x
 
 } // namespace
 
+bool AnsiHolds(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return true;
+    for (int k = 0; k < 32; ++k) {
+        // The five unassigned codes stand for themselves, as FromAnsi reads them.
+        if (kCp1252High[k] == c || (kCp1252High[k] == 0 && c == char32_t(0x80 + k)))
+            return true;
+    }
+    return false;
+}
+
 QByteArray ToAnsi(const QString &text)
 {
     QByteArray bytes;

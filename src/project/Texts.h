@@ -14,4 +14,6 @@ bool IsBlank(const QString &text);
 
 // Windows-1252 ("ANSI"): characters it cannot hold become "?".
 QByteArray ToAnsi(const QString &text);
+// True when ToAnsi writes the character (a Unicode code point) as itself.
+bool AnsiHolds(char32_t c);
 QString FromAnsi(const QByteArray &bytes);

@@ -220,6 +220,10 @@ TEST_F(BuildDriverTest, ExistingFilesChoice)
 
 TEST_F(BuildDriverTest, VanishedAndUnreadableSources)
 {
+    TFileInfo described = fDoc.File(1);
+    described.Description = QStringLiteral("Harbour at dawn");
+    described.RTFDescription = QStringLiteral("{\\rtf1 Taken from the pier.\\par}");
+    fDoc.SetFile(1, described, TChangeReport::None);
     QFile::remove(Src() + QStringLiteral("/photo2.jpg"));
     QFile broken(Src() + QStringLiteral("/photo3.jpg"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -231,8 +235,17 @@ TEST_F(BuildDriverTest, VanishedAndUnreadableSources)
     ASSERT_EQ(result.Entries.size(), 4u);
     EXPECT_TRUE(result.Entries[1].Vanished);
     EXPECT_EQ(result.Entries[2].Image, TEntryState::Failed);
-    EXPECT_EQ(result.Summary.DroppedFiles.size(), 1);
-    EXPECT_EQ(fDoc.FileCount(), 3);
+    EXPECT_EQ(result.Summary.DroppedFiles, QStringList{Src() + QStringLiteral("/photo2.jpg")});
+    // Left out of the gallery, kept in the project with its descriptions:
+    // its drive may only be unplugged.
+    EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("photo2.html"))));
+    ASSERT_EQ(fDoc.FileCount(), 4);
+    TProject saved;
+    saved.Open(Project().FileName);
+    ASSERT_EQ(saved.FilesList.size(), 4u);
+    EXPECT_EQ(saved.FilesList[1].FileName, described.FileName);
+    EXPECT_EQ(saved.FilesList[1].Description, described.Description);
+    EXPECT_EQ(saved.FilesList[1].RTFDescription, described.RTFDescription);
     ASSERT_EQ(fHost.Errors.size(), 1);
     EXPECT_TRUE(fHost.Errors.first().contains(QStringLiteral("photo3.jpg"))) << fHost.Errors.first().toStdString();
     EXPECT_TRUE(fHost.Infos.isEmpty());
@@ -272,6 +285,16 @@ TEST_F(BuildDriverTest, TargetFolderChecks)
     EXPECT_TRUE(yes.Errors.first().endsWith(QStringLiteral(": a file of that name is in the way")))
         << yes.Errors.first().toStdString();
     EXPECT_EQ(Project().TargetDir, below + QDir::separator());
+
+    // A target setting that names a file: the cause, not a question
+    // whether to create a folder that "does not exist".
+    Set("TargetDir", fDir.filePath(QStringLiteral("plain")));
+    TTestBuildHost onFile;
+    onFile.YesNo = {true};
+    EXPECT_EQ(Run(TBuildCommand::Gallery, onFile).Outcome, TBuildOutcome::Failed);
+    EXPECT_TRUE(onFile.Questions.isEmpty()) << onFile.Questions.join(u'\n').toStdString();
+    EXPECT_EQ(onFile.Errors, QStringList{QStringLiteral("Cannot create ") + fDir.filePath(QStringLiteral("plain")) +
+                                         QStringLiteral("/: a file of that name is in the way")});
 
     // Folder settings that climb out of the target are refused.
     Set("TargetDir", Target());

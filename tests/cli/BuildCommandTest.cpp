@@ -91,9 +91,38 @@ TEST_F(BuildCommand, UnreadableSourceFailsTheBuildNamingIt)
     EXPECT_TRUE(run.Err.contains(QStringLiteral("p2.jpg"))) << run.Err.toStdString();
     EXPECT_FALSE(run.Err.contains(QStringLiteral("Gallery was build successfully!")));
     EXPECT_TRUE(run.Out.contains(QStringLiteral("1 failed")));
+    EXPECT_FALSE(run.Out.contains(QStringLiteral("Gallery: "))) << run.Out.toStdString();
     // Everything else is built.
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("out/index.html"))));
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("out/img/p3.jpg"))));
+}
+
+TEST_F(BuildCommand, TargetThatIsAFileFailsWithTheCause)
+{
+    QFile file(Path(QStringLiteral("out")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const TRun run = Build({QStringLiteral("--yes")});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("Cannot create ") + Path(QStringLiteral("out")) +
+                                 QStringLiteral("/: a file of that name is in the way")))
+        << run.Err.toStdString();
+    EXPECT_FALSE(run.Err.contains(QStringLiteral("does not exist"))) << run.Err.toStdString();
+    EXPECT_FALSE(run.Out.contains(QStringLiteral("Gallery: "))) << run.Out.toStdString();
+}
+
+TEST_F(BuildCommand, FileNotFoundIsNamedAndStaysInTheProject)
+{
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("pics/p2.jpg"))));
+    const TRun run = Build({QStringLiteral("--yes")});
+    EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.contains(QStringLiteral("Not found, left out of the gallery: ") +
+                                 Path(QStringLiteral("pics/p2.jpg")) + u'\n'))
+        << run.Out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("out/p2.html"))));
+    QFile project(Path(QStringLiteral("g.lfp")));
+    ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(project.readAll().contains("/pics/p2.jpg\""));
 }
 
 TEST_F(BuildCommand, BarOnATerminalNamesTheFileOfItsReport)

@@ -98,6 +98,11 @@ TEST_F(Cli, NewAddsSupportedFilesOfAFolderSorted)
     MakePictureFolder();
     const TRun run = Lumafold({QStringLiteral("new"), QStringLiteral("p.lfp"), QStringLiteral("pics")});
     ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    // It says what it did and where the gallery will go.
+    EXPECT_EQ(run.Out, QStringLiteral("Created ") + Stored(QStringLiteral("p.lfp")) +
+                           QStringLiteral(" with 3 files (1 skipped: not a supported picture or movie).\n"
+                                          "The gallery will be written to ") +
+                           TProject().TargetDir + u'\n');
     EXPECT_EQ(FileNames(QStringLiteral("p.lfp")),
               (QStringList{Stored(QStringLiteral("pics/A.png")), Stored(QStringLiteral("pics/b.JPG")),
                            Stored(QStringLiteral("pics/c.mp4"))}));
@@ -132,6 +137,23 @@ TEST_F(Cli, NewRefusesWhatItCannotAdd)
     }
 }
 
+TEST_F(Cli, UnreadableFolderIsNamedWithTheCause)
+{
+    MakePictureFolder();
+    ASSERT_TRUE(QFile::setPermissions(Path(QStringLiteral("pics")), QFileDevice::WriteOwner));
+    if (QDir(Path(QStringLiteral("pics"))).isReadable()) {
+        QFile::setPermissions(Path(QStringLiteral("pics")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        GTEST_SKIP() << "file permissions do not apply to this user";
+    }
+    const TRun run = Lumafold({QStringLiteral("new"), QStringLiteral("p.lfp"), QStringLiteral("pics")});
+    QFile::setPermissions(Path(QStringLiteral("pics")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("Cannot read the folder pics: Permission denied")))
+        << run.Err.toStdString();
+}
+
 TEST_F(Cli, NewNeverOverwritesAProject)
 {
     ASSERT_EQ(Lumafold({QStringLiteral("new"), QStringLiteral("p.lfp")}).Status, 0);
@@ -147,10 +169,11 @@ TEST_F(Cli, AddAppends)
 {
     MakePictureFolder();
     ASSERT_EQ(Lumafold({QStringLiteral("new"), QStringLiteral("p.lfp"), QStringLiteral("pics/sub/d.jpg")}).Status, 0);
-    ASSERT_EQ(Lumafold({QStringLiteral("add"), QStringLiteral("p.lfp"), QStringLiteral("pics"),
-                        QStringLiteral("pics/sub/d.jpg")})
-                  .Status,
-              0);
+    const TRun added = Lumafold(
+        {QStringLiteral("add"), QStringLiteral("p.lfp"), QStringLiteral("pics"), QStringLiteral("pics/sub/d.jpg")});
+    ASSERT_EQ(added.Status, 0);
+    EXPECT_EQ(added.Out, QStringLiteral("Added 4 files to ") + Stored(QStringLiteral("p.lfp")) +
+                             QStringLiteral(" (1 skipped: not a supported picture or movie).\n"));
     EXPECT_EQ(FileNames(QStringLiteral("p.lfp")),
               (QStringList{Stored(QStringLiteral("pics/sub/d.jpg")), Stored(QStringLiteral("pics/A.png")),
                            Stored(QStringLiteral("pics/b.JPG")), Stored(QStringLiteral("pics/c.mp4")),

@@ -262,18 +262,24 @@ TEST(OutputNames, LinkForms)
     TProject p;
     p.iFolder = QStringLiteral("img\\");
     p.thFolder = QStringLiteral("thumbs/");
-    const QString name = QStringLiteral("my photo.jpg");
-    EXPECT_EQ(ImageRef(p, name, false), QStringLiteral("img/my photo.jpg"));
-    EXPECT_EQ(ImageRef(p, name, true), QStringLiteral("img/my%20photo.jpg"));
-    EXPECT_EQ(ThumbRef(p, name, false), QStringLiteral("thumbs/my photo.jpg"));
+    // Every form is a link: the name as a path segment, or fully
+    // percent-encoded when strict.
+    const QString name = QStringLiteral("my photo (1).jpg");
+    EXPECT_EQ(ImageRef(p, name, false), QStringLiteral("img/my%20photo%20(1).jpg"));
+    EXPECT_EQ(ImageRef(p, name, true), QStringLiteral("img/my%20photo%20%281%29.jpg"));
+    EXPECT_EQ(ThumbRef(p, name, false), QStringLiteral("thumbs/my%20photo%20(1).jpg"));
+    EXPECT_EQ(ThumbRef(p, QStringLiteral("plain.jpg"), false), QStringLiteral("thumbs/plain.jpg"));
 
     p.iFolder.clear();
-    EXPECT_EQ(ImageRef(p, name, false), name);
+    EXPECT_EQ(ImageRef(p, name, false), QStringLiteral("my%20photo%20(1).jpg"));
+    p.iFolder = QStringLiteral("bilder #1/");
+    EXPECT_EQ(ImageRef(p, name, false), QStringLiteral("bilder%20%231/my%20photo%20(1).jpg"));
 
+    // The server address is the user's and stays as typed.
     p.iUseServerPath = true;
     p.iServerPath = QStringLiteral("example.com/pics");
-    EXPECT_EQ(ImageRef(p, name, true), QStringLiteral("http://example.com/pics/my%20photo.jpg"));
+    EXPECT_EQ(ImageRef(p, name, true), QStringLiteral("http://example.com/pics/my%20photo%20%281%29.jpg"));
     p.thUseServerPath = true;
     p.thServerPath = QStringLiteral("https://cdn.example.com/t/");
-    EXPECT_EQ(ThumbRef(p, name, false), QStringLiteral("https://cdn.example.com/t/my photo.jpg"));
+    EXPECT_EQ(ThumbRef(p, name, false), QStringLiteral("https://cdn.example.com/t/my%20photo%20(1).jpg"));
 }

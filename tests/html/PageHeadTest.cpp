@@ -56,15 +56,16 @@ TEST(FormatLine, FillsPlaceholdersInOrder)
 
 TEST(EncodePage, BytesOfEveryEncoding)
 {
-    // "€" and "é" exist in Windows-1252, the snowman does not; the inner LF
-    // becomes CR LF like every line end.
+    // "€" and "é" exist in Windows-1252, the snowman does not and becomes a
+    // character reference there; the inner LF becomes CR LF like every line
+    // end.
     const QStringList lines{U("a\u20AC\u00E9\u2603"), U("x\ny")};
     const struct
     {
         THTMLFilesEncoding encoding;
         QByteArray bytes;
     } cases[] = {
-        {hfeANSI, QByteArray("a\x80\xE9?\r\nx\r\ny\r\n")},
+        {hfeANSI, QByteArray("a\x80\xE9&#9731;\r\nx\r\ny\r\n")},
         {hfeUTF8, QByteArray("a\xE2\x82\xAC\xC3\xA9\xE2\x98\x83\r\nx\r\ny\r\n")},
         {hfeUTF8BOM, QByteArray("\xEF\xBB\xBF"
                                 "a\xE2\x82\xAC\xC3\xA9\xE2\x98\x83\r\nx\r\ny\r\n")},
@@ -77,6 +78,19 @@ TEST(EncodePage, BytesOfEveryEncoding)
     };
     for (const auto &c : cases)
         EXPECT_EQ(EncodePage(lines, c.encoding).toHex(' '), c.bytes.toHex(' ')) << int(c.encoding);
+}
+
+TEST(EncodePage, NoCharacterHtmlForbidsAndEveryNameInEveryEncoding)
+{
+    // Control characters, an unpaired surrogate and a noncharacter become
+    // U+FFFD; tab and form feed stay; a character beyond the BMP is one
+    // reference, not two.
+    const QString text = U("a\x01\t\f") + QChar(0xD800) + U("b\uFFFE\u0085\U0001F600\u0141");
+    EXPECT_EQ(EncodePage({text}, hfeANSI), QByteArray("a&#65533;\t\f&#65533;b&#65533;&#65533;&#128512;&#321;\r\n"));
+    EXPECT_EQ(EncodePage({text}, hfeUTF8), U("a\uFFFD\t\f\uFFFDb\uFFFD\uFFFD\U0001F600\u0141\r\n").toUtf8());
+    const QString utf16 = U("a\uFFFD\t\f\uFFFDb\uFFFD\uFFFD\U0001F600\u0141\r\n");
+    EXPECT_EQ(EncodePage({text}, hfeUnicode).mid(2),
+              QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2));
 }
 
 TEST(EncodePage, EveryLineBreakBecomesCrLf)
@@ -126,9 +140,9 @@ TEST(StyleSheet, BackgroundIsCopiedUnderItsWebSafeName)
     p.Background = picture;
 
     const QStringList css = GetCSSStrings(p);
-    ASSERT_EQ(css.size(), 9);
-    EXPECT_TRUE(css[4].contains(U("background-color: #FFFFFF; background: url(my_back.jpg); margin-left:")))
-        << css[4].toStdString();
+    ASSERT_EQ(css.size(), 10);
+    EXPECT_TRUE(css[5].contains(U("background-color: #FFFFFF; background: url(my_back.jpg); margin-left:")))
+        << css[5].toStdString();
     EXPECT_EQ(ReadFile(target.filePath(QStringLiteral("my_back.jpg"))), QByteArray("picture bytes"));
 }
 
@@ -139,7 +153,10 @@ TEST(StyleSheet, MissingBackgroundIsIgnored)
     p.TargetDir = target.path() + u'/';
     p.Background = target.filePath(QStringLiteral("gone.png"));
     EXPECT_TRUE(GetBackground(p).isEmpty());
-    EXPECT_FALSE(GetCSSStrings(p)[4].contains(U("url(")));
+    const QStringList css = GetCSSStrings(p);
+    ASSERT_EQ(css.size(), 10);
+    EXPECT_TRUE(css[5].startsWith(U("body {")));
+    EXPECT_FALSE(css[5].contains(U("url(")));
     EXPECT_EQ(QDir(target.path()).entryList(QDir::Files).size(), 0);
 }
 
@@ -164,9 +181,11 @@ TEST(StyleSheet, WrittenInAnsiWhateverThePageEncoding)
     p.TextColor = QStringLiteral("#123456");
     WriteStyleSheet(p, nullptr);
     const QByteArray css = ReadFile(target.filePath(QStringLiteral("main.css")));
-    EXPECT_TRUE(css.startsWith("a:link { font-family: "));
+    // The @charset rule comes first, at the very first byte, or browsers
+    // read the sheet in the encoding of the page that links it.
+    EXPECT_TRUE(css.startsWith("@charset \"windows-1252\";\r\na:link { font-family: "));
     EXPECT_TRUE(css.endsWith("; }\r\n"));
-    EXPECT_EQ(css.count("\r\n"), 9);
+    EXPECT_EQ(css.count("\r\n"), 10);
     EXPECT_TRUE(css.contains("td { font-family: Verdana, Arial, Helvetica, sans-serif; font-size: 12px; color: "
                              "#123456; }\r\n"));
 }
@@ -178,13 +197,36 @@ TEST(PageHead, PlainHeadOfEachPageKind)
         U("<!DOCTYPE html><html lang=\"en\"><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
           "charset=utf-8\">"),
         U("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">"),
-        U("<meta name=\"robots\" content=\"index, follow\">")};
-    EXPECT_EQ(PageHead(p, TPageKind::Thumb),
+        U("<meta name=\"robots\" content=\"index, follow\">"), U("<title>Page 1</title>")};
+    EXPECT_EQ(PageHead(p, TPageKind::Thumb, U("Page 1")),
               start + QStringList{U("<link rel=\"stylesheet\" type=\"text/css\" href=\"main.css\"></head><body>")});
     const QStringList imageClose{U("<link rel=\"stylesheet\" type=\"text/css\" href=\"main.css\"></head>"),
                                  U("<body>")};
-    EXPECT_EQ(PageHead(p, TPageKind::Image), start + imageClose);
-    EXPECT_EQ(PageHead(p, TPageKind::SlideShow), start);
+    EXPECT_EQ(PageHead(p, TPageKind::Image, U("Page 1")), start + imageClose);
+    EXPECT_EQ(PageHead(p, TPageKind::SlideShow, U("Page 1")), start);
+}
+
+TEST(PageHead, UTF8PageWithoutMarkDeclaresUtf8)
+{
+    // Without a byte-order mark the declared charset is all a browser has;
+    // with one (and in the always-ANSI slideshow) the setting's name stays.
+    TProject p = PlainProject();
+    p.Encoding = 18;
+    const struct
+    {
+        THTMLFilesEncoding encoding;
+        TPageKind kind;
+        const char *charset;
+    } cases[] = {
+        {hfeANSI, TPageKind::Thumb, "iso-8859-1"},    {hfeUTF8, TPageKind::Thumb, "utf-8"},
+        {hfeUTF8, TPageKind::Image, "utf-8"},         {hfeUTF8, TPageKind::SlideShow, "iso-8859-1"},
+        {hfeUTF8BOM, TPageKind::Image, "iso-8859-1"}, {hfeUnicode, TPageKind::Image, "iso-8859-1"},
+    };
+    for (const auto &c : cases) {
+        p.HTMLFilesEncoding = c.encoding;
+        EXPECT_TRUE(PageHead(p, c.kind, U("x")).first().endsWith(U("charset=") + U(c.charset) + U("\">")))
+            << int(c.encoding) << " " << int(c.kind);
+    }
 }
 
 TEST(PageHead, MetaTagsSkipEmptyValuesAndEscape)
@@ -194,30 +236,48 @@ TEST(PageHead, MetaTagsSkipEmptyValuesAndEscape)
     p.METAKeywords = U("a, b");
     p.METAOwner = U("me@example.org");
     p.METADescription = U("1 < 2 & \"3\"\nnext");
-    const QStringList head = PageHead(p, TPageKind::SlideShow);
-    ASSERT_EQ(head.size(), 6);
+    p.METAAuthor = U("\u00A0"); // text, not a blank
+    const QStringList head = PageHead(p, TPageKind::SlideShow, U("x"));
+    ASSERT_EQ(head.size(), 8);
     EXPECT_EQ(head[2], U("<META NAME=\"DESCRIPTION\" CONTENT=\"1 &lt; 2 &amp; &quot;3&quot; next\">"));
     EXPECT_EQ(head[3], U("<META NAME=\"KEYWORDS\" CONTENT=\"a, b\">"));
-    EXPECT_EQ(head[4], U("<meta name=\"owner\" content=\"me@example.org\">"));
-    EXPECT_EQ(head[5], U("<meta name=\"robots\" content=\"index, follow\">"));
+    EXPECT_EQ(head[4], U("<meta name=\"author\" content=\"\u00A0\">"));
+    EXPECT_EQ(head[5], U("<meta name=\"owner\" content=\"me@example.org\">"));
+    EXPECT_EQ(head[6], U("<meta name=\"robots\" content=\"index, follow\">"));
 }
 
-TEST(PageHead, TitleOnlyWhenNotBlankAndEscapedUntrimmed)
+TEST(PageHead, EveryPageHasATitleOnOneLine)
 {
-    TProject p = PlainProject();
-    p.DocTitle = U("   ");
-    EXPECT_FALSE(PageHead(p, TPageKind::SlideShow).join(QString()).contains(U("<title>")));
-    p.DocTitle = U(" A&B ");
-    EXPECT_TRUE(PageHead(p, TPageKind::SlideShow).contains(U("<title> A&amp;B </title>")));
+    // The document title escaped untrimmed, else the top title, else the
+    // page's own name; a no-break space is text, not a blank.
+    const struct
+    {
+        const char *docTitle, *topTitle, *pageName, *title;
+    } cases[] = {
+        {" A&B ", "Top", "Page 1", " A&amp;B "},
+        {"   ", "  Sun & Sea ", "Page 1", "Sun &amp; Sea"},
+        {"", "\t", "Page 2", "Page 2"},
+        {"", "", "\u0141\u00F3d\u017A <1>.jpg", "\u0141\u00F3d\u017A &lt;1&gt;.jpg"},
+        {"\u00A0", "Top", "Page 1", "\u00A0"},
+        {" ", "\u00A0", "Page 1", "\u00A0"},
+        {"Line one\r\nline two\nthree\n\rfour", "", "x", "Line one line two three four"},
+    };
+    for (const auto &c : cases) {
+        TProject p = PlainProject();
+        p.DocTitle = U(c.docTitle);
+        p.TopTitle = U(c.topTitle);
+        const QStringList head = PageHead(p, TPageKind::Image, U(c.pageName));
+        EXPECT_TRUE(head.contains(U("<title>") + U(c.title) + U("</title>"))) << head.join(u'\n').toStdString();
+    }
 }
 
 TEST(PageHead, RightClickScriptIsOneLineOfFivePhysicalLines)
 {
     TProject p = PlainProject();
     p.DisableRightMouse = true;
-    const QStringList head = PageHead(p, TPageKind::SlideShow);
-    ASSERT_EQ(head.size(), 4);
-    const QStringList parts = head[3].split(U("\r\n"));
+    const QStringList head = PageHead(p, TPageKind::SlideShow, U("x"));
+    ASSERT_EQ(head.size(), 5);
+    const QStringList parts = head[4].split(U("\r\n"));
     ASSERT_EQ(parts.size(), 5);
     EXPECT_EQ(parts[0], U("<script language=\"JavaScript\" type=\"text/JavaScript\">"));
     EXPECT_EQ(parts[1], U("<!--"));
@@ -259,13 +319,17 @@ TEST(PageHead, HeaderAndFooterFollowTheirSwitches)
         EXPECT_EQ(footer, want) << c.text << int(c.kind);
     }
 
-    // Blanks only: an empty line.
+    // Blanks only: an empty line; a no-break space is kept.
     TProject p;
     p.AddPageHeader = p.AddThumbHeader = true;
     p.PageHeader = U("   ");
     QStringList lines;
     AppendPageHeader(lines, p, TPageKind::Thumb);
     EXPECT_EQ(lines, QStringList{QString()});
+    p.PageHeader = U(" \u00A0 ");
+    lines.clear();
+    AppendPageHeader(lines, p, TPageKind::Thumb);
+    EXPECT_EQ(lines, QStringList{U("\u00A0")});
 }
 
 TEST(PageHead, TopTitleByPageKind)
@@ -282,10 +346,16 @@ TEST(PageHead, TopTitleByPageKind)
                                    "Sea</h3></td></tr>")});
     EXPECT_TRUE(slide.isEmpty());
 
-    p.TopTitle = U("  ");
+    p.TopTitle = U(" \t\r\n");
     QStringList none;
     AppendTopTitle(none, p, TPageKind::Thumb);
     EXPECT_TRUE(none.isEmpty());
+
+    // A no-break space is text, as everywhere the blank rule applies.
+    p.TopTitle = U("\u00A0");
+    QStringList kept;
+    AppendTopTitle(kept, p, TPageKind::Thumb);
+    EXPECT_EQ(kept, QStringList{U("<br><h3 align=\"center\">\u00A0</h3><br>")});
 }
 
 TEST(PageHead, BottomTitleWrappingByPageKind)

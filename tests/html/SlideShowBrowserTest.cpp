@@ -2,28 +2,17 @@
 // script and reads back what the page's own script holds. Skipped when no
 // Chromium is installed.
 
+#include "Chromium.h"
 #include "html/GalleryOutputs.h"
 #include "html/OutputNames.h"
 #include "html/SlideShow.h"
 #include "project/Project.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString FindChromium()
-{
-    for (const char *name : {"chromium", "chromium-browser", "google-chrome"}) {
-        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        if (!path.isEmpty())
-            return path;
-    }
-    return {};
-}
 
 // The UTF-16 codes of a text, as the probe script writes them.
 QString Codes(const QString &text)
@@ -83,14 +72,10 @@ TBrowserRun RunSlideShow(const QString &chromium, bool textLinks, const QStringL
     file.write(bytes);
     file.close();
 
-    QProcess browser;
-    browser.start(chromium, {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
-                             QStringLiteral("--disable-gpu"), QStringLiteral("--virtual-time-budget=1000"),
-                             QStringLiteral("--user-data-dir=") + target.filePath(QStringLiteral("profile")),
-                             QStringLiteral("--dump-dom"), QStringLiteral("file://") + page});
-    if (!browser.waitForFinished(30000))
+    const QString dom = DumpDom(chromium, page, target.filePath(QStringLiteral("profile")));
+    if (dom.isEmpty())
         return {{}, QStringLiteral("the browser did not finish")};
-    return {QString::fromUtf8(browser.readAllStandardOutput()), {}};
+    return {dom, {}};
 }
 
 } // namespace
@@ -109,7 +94,7 @@ TEST(SlideShowBrowser, HostileTextsStayInsideTheirStringsAndPauseShowsResume)
     ASSERT_TRUE(run.Error.isEmpty()) << run.Error.toStdString();
 
     const QString expected = QStringLiteral("descs=") + Codes(descriptions.at(0)) + u';' + Codes(descriptions.at(1)) +
-                             QStringLiteral("|src=") + Codes(QStringLiteral("img/it's \"odd\".jpg")) + u';' +
+                             QStringLiteral("|src=") + Codes(QStringLiteral("img/it's%20\"odd\".jpg")) + u';' +
                              Codes(QStringLiteral("img/b&c.jpg")) + QStringLiteral("|pause=|");
     EXPECT_TRUE(run.Dom.contains(expected)) << run.Dom.toStdString();
     EXPECT_TRUE(run.Dom.contains(QStringLiteral("<a href=\"javascript:pauseResumeAd();\">[ Resume ]</a>")))

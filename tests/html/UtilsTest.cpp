@@ -80,12 +80,36 @@ TEST(Utils, WebSafeName)
 
 TEST(Utils, UrlEncodeName)
 {
+    // UTF-8 escapes: what servers and browsers decode.
     const TextCase cases[] = {
-        {"my photo.jpg", "my%20photo.jpg"},       {"a/b", "a%2Fb"},    {"price€.jpg", "price%20AC.jpg"},
-        {"Über-file_1.PNG", "%DCber-file_1.PNG"}, {"tab\t", "tab%09"},
+        {"my photo.jpg", "my%20photo.jpg"},          {"a/b", "a%2Fb"},    {"price€.jpg", "price%E2%82%AC.jpg"},
+        {"Über-file_1.PNG", "%C3%9Cber-file_1.PNG"}, {"tab\t", "tab%09"}, {"😀", "%F0%9F%98%80"},
     };
     for (const TextCase &c : cases)
         EXPECT_EQ(UrlEncodeName(U(c.input)), U(c.expected)) << c.input;
+}
+
+TEST(Utils, UrlPathName)
+{
+    // Plain ASCII stays byte for byte (the page escapes "&" and quotes for
+    // its attribute); what a link cannot carry, or would read otherwise,
+    // becomes UTF-8 escapes.
+    const TextCase cases[] = {
+        {"Tom & Jerry's (2).jpg", "Tom%20&%20Jerry's%20(2).jpg"},
+        {"plain-name_1.jpg", "plain-name_1.jpg"},
+        {"Łódź 2024.jpg", "%C5%81%C3%B3d%C5%BA%202024.jpg"},
+        {"a#1.jpg", "a%231.jpg"},
+        {"100%.jpg", "100%25.jpg"},
+        {"what?.jpg", "what%3F.jpg"},
+        {"a:b.html", "a%3Ab.html"},
+        {"we\\ird.jpg", "we%5Cird.jpg"},
+        {"tab\tcr\rlf\n\x01.jpg", "tab%09cr%0Dlf%0A%01.jpg"},
+        {"日本.jpg", "%E6%97%A5%E6%9C%AC.jpg"},
+        {"😀.jpg", "%F0%9F%98%80.jpg"},
+    };
+    for (const TextCase &c : cases)
+        EXPECT_EQ(UrlPathName(U(c.input)), U(c.expected)) << c.input;
+    EXPECT_EQ(UrlFolderPath(U("img\\Łódź #2/")), U("img/%C5%81%C3%B3d%C5%BA%20%232/"));
 }
 
 TEST(Utils, PathsAndServerUrl)

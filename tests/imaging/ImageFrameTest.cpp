@@ -101,6 +101,22 @@ TEST_F(ImageFrameTest, BlackCornerIsInvertedAutomatically)
     EXPECT_NEAR(Pixel(near, 2, 2)[0], 200, 1.0);
 }
 
+TEST_F(ImageFrameTest, CornerDecidesAlikeForImageAndThumbnail)
+{
+    // A soft mask stored inverted: black at the very corner, lighter
+    // towards the middle. Shrunk for a thumbnail or grown for an image, its
+    // corner stays pure black, so both are inverted and framed alike.
+    const VImage distance = VImage::xyz(60, 40);
+    const VImage soft = (distance[0] + distance[1]).linear(2.0, 0.0).cast(VIPS_FORMAT_UCHAR);
+    UseMask(QStringLiteral("soft.png"), soft);
+    for (auto [w, h] : {std::pair{30, 20}, {20, 13}, {600, 400}, {61, 41}}) {
+        const std::optional<VImage> mask = PrepareMask(FrameArgs(project), w, h);
+        ASSERT_TRUE(mask.has_value());
+        EXPECT_EQ(Pixel(*mask, 0, 0)[0], 255.0) << w << " x " << h;
+        EXPECT_LT(Pixel(*mask, w - 1, h - 1)[0], 64.0) << w << " x " << h;
+    }
+}
+
 TEST_F(ImageFrameTest, ExplicitInversionHappensOnce)
 {
     const VImage photo = SolidImage(120, 80, Red);

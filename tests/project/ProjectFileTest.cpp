@@ -325,20 +325,65 @@ TEST_F(ProjectFile, BackslashesInFolderSettingsBecomeSeparators)
     EXPECT_EQ(p.iPrefix, QStringLiteral("p\\"));
 }
 
-TEST_F(ProjectFile, CharactersXmlCannotHoldKeepTheFileReadable)
+TEST_F(ProjectFile, AnyNameOrTextRoundTripsAndTheFileStaysReadable)
 {
+    // A file system name may hold characters XML 1.0 cannot, even as
+    // references; they come back exactly, and a reader that knows nothing of
+    // the escape still reads the file (with U+FFFD in their place).
+    const QString names[] = {
+        QStringLiteral("/p/a\x01"
+                       "b.jpg"),
+        QStringLiteral("/p/tab\tcr\rlf\n.jpg"),
+        QStringLiteral("/p/Tom & Jerry <1> 100%.jpg"),
+        QStringLiteral("/p/\U0001F600 \u0141\u00F3d\u017A.jpg"),
+        QStringLiteral("/p/bell\a form\f") + QChar(0xFFFF) + QStringLiteral("%0001.jpg"),
+    };
     TProject saved;
-    TFileInfo &f = saved.FilesList.emplace_back(QStringLiteral("/a.jpg"));
-    f.Description = QStringLiteral("bell\a form\f") + QChar(0xFFFF) + QChar(0xD800) + QStringLiteral("end");
-    saved.PageHeader = QStringLiteral("vt\v");
+    for (const QString &name : names) {
+        TFileInfo &f = saved.FilesList.emplace_back(name);
+        f.Description = name.mid(3) + QStringLiteral(" said \v") + QChar(0xD800);
+    }
+    saved.PageHeader = QStringLiteral("vt\v and 100%");
+    saved.DocTitle = QStringLiteral("plain 100%");
     saved.SaveAs(PathOf(QStringLiteral("ctl.lfp")));
 
     TProject opened;
     opened.Open(PathOf(QStringLiteral("ctl.lfp")));
-    const QString replaced(QChar::ReplacementCharacter);
-    EXPECT_EQ(opened.FilesList.at(0).Description, QStringLiteral("bell") + replaced + QStringLiteral(" form") +
-                                                      replaced + replaced + replaced + QStringLiteral("end"));
-    EXPECT_EQ(opened.PageHeader, QStringLiteral("vt") + replaced);
+    ASSERT_EQ(opened.FilesList.size(), std::size(names));
+    for (size_t i = 0; i < std::size(names); ++i) {
+        EXPECT_EQ(opened.FilesList[i].FileName, saved.FilesList[i].FileName) << i;
+        EXPECT_EQ(opened.FilesList[i].Description, saved.FilesList[i].Description) << i;
+    }
+    EXPECT_EQ(opened.PageHeader, saved.PageHeader);
+    EXPECT_EQ(opened.DocTitle, saved.DocTitle);
+
+    // The plain attributes and elements, as any XML reader sees them;
+    // ordinary texts carry no escaped copy.
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(ReadAll(PathOf(QStringLiteral("ctl.lfp")))));
+    const QDomElement first = doc.elementsByTagName(QStringLiteral("ImageFile")).at(0).toElement();
+    EXPECT_EQ(first.attribute(QStringLiteral("FileName")), QStringLiteral("/p/a\uFFFDb.jpg"));
+    EXPECT_EQ(first.attribute(QStringLiteral("FileNameEscaped")), QStringLiteral("/p/a%0001b.jpg"));
+    const QDomElement third = doc.elementsByTagName(QStringLiteral("ImageFile")).at(2).toElement();
+    EXPECT_EQ(third.attribute(QStringLiteral("FileName")), names[2]);
+    EXPECT_FALSE(third.hasAttribute(QStringLiteral("FileNameEscaped")));
+    const QDomElement header = doc.elementsByTagName(QStringLiteral("PageHeader")).at(0).toElement();
+    EXPECT_EQ(header.text(), QStringLiteral("vt\uFFFD and 100%"));
+    EXPECT_EQ(header.attribute(QStringLiteral("Escaped")), QStringLiteral("vt%000B and 100%0025"));
+    EXPECT_FALSE(
+        doc.elementsByTagName(QStringLiteral("DocTitle")).at(0).toElement().hasAttribute(QStringLiteral("Escaped")));
+}
+
+TEST_F(ProjectFile, BrokenEscapedTextIsAnError)
+{
+    for (const char *escaped : {"a%00", "a%00G1", "%+001"}) {
+        TProject p;
+        EXPECT_THROW(p.Open(WriteProject(QStringLiteral("<GalleryTitles><DocTitle Escaped=\"%1\">x</DocTitle>"
+                                                        "</GalleryTitles>")
+                                             .arg(QLatin1String(escaped)))),
+                     EFileError)
+            << escaped;
+    }
 }
 
 TEST_F(ProjectFile, OpenErrorsNameTheFileAndTheCause)

@@ -188,4 +188,19 @@ TEST(ProjectModel, CheckTargetDirCreatesOnlyTheLastLevel)
     EXPECT_THROW(p.CheckTargetDir(ask, show), EError);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("a"))));
     EXPECT_FALSE(p.CheckTargetDir([](const QString &) { return false; }, show));
+
+    // A file of that name: no question whether to create it, but the cause.
+    QFile file(dir.filePath(QStringLiteral("site")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    p.TargetDir = file.fileName();
+    asked = 0;
+    try {
+        p.CheckTargetDir(ask, show);
+        ADD_FAILURE() << "no error for a file in the way";
+    } catch (const EError &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Cannot create ") + file.fileName() +
+                                   QStringLiteral("/: a file of that name is in the way"));
+    }
+    EXPECT_EQ(asked, 0);
 }
