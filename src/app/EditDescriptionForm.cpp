@@ -306,6 +306,11 @@ void TEditDescriptionForm::SelectionChanged()
         CenterAlign->setChecked(true);
     else
         LeftAlign->setChecked(true);
+    // The colour list tells the colour at the caret when it is one of its
+    // names, and none otherwise.
+    const QColor colour = format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color()
+                                                                           : Editor->palette().color(QPalette::Text);
+    ColorBox->setCurrentIndex(ColorBox->findData(colour));
     FUpdating = false;
     ShowCaret();
 }

@@ -216,6 +216,11 @@ TEST_F(DescriptionEditor, FormattingSurvivesApplyAndReopenAndReachesThePage)
         // The caret at the start: the buttons tell the start's formatting.
         EXPECT_FALSE(form.BoldButton->isChecked());
         EXPECT_TRUE(form.LeftAlign->isChecked());
+        EXPECT_EQ(form.ColorBox->currentText(), QStringLiteral("Black"));
+        form.Editor->moveCursor(QTextCursor::End);
+        EXPECT_EQ(form.ColorBox->currentText(), QStringLiteral("Red"));
+        EXPECT_EQ(form.FontSize->value(), 14);
+        EXPECT_TRUE(form.CenterAlign->isChecked());
     });
     ASSERT_EQ(shown.Paragraphs.size(), 2);
     const QList<TRichRun> first = shown.Paragraphs[0].Runs;
