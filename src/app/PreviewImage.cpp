@@ -77,6 +77,7 @@ void TPreviewImage::Stop()
     fPool.waitForDone();
     // Answers posted meanwhile belong to no request any more.
     fShown = ++fRequested;
+    fLastRequest.reset();
 }
 
 QSize TPreviewImage::sizeHint() const
@@ -124,11 +125,14 @@ void TPreviewImage::DropFrameFile(const QString &frameFile)
 {
     if (frameFile.isEmpty())
         return;
+    // The frame now in the file is no longer the one of the movie shown,
+    // and a larger view must not read it back into the file.
+    if (fRequestKey.startsWith(QLatin1String("movie\n"))) {
+        fRequestKey.clear();
+        fLastRequest.reset();
+    }
     // Behind the loads already queued, on the same thread, so none of them
     // writes the file after it is gone.
-    // The frame now in the file is no longer the one of the movie shown.
-    if (fRequestKey.startsWith(QLatin1String("movie\n")))
-        fRequestKey.clear();
     fPool.start([this, frameFile] {
         QFile::remove(frameFile);
         QMetaObject::invokeMethod(
@@ -141,6 +145,7 @@ void TPreviewImage::Clear()
     fPool.clear();
     fShown = ++fRequested;
     fRequestKey.clear();
+    fLastRequest.reset();
     fFileName.clear();
     fPicture = QImage();
     fScaled = QPixmap();
@@ -158,6 +163,7 @@ void TPreviewImage::Start(TRequest request)
     request.ViewHeight = std::max(1, height());
     const QColor face = palette().color(QPalette::Window);
     request.Background = TColor(face.red()) | TColor(face.green()) << 8 | TColor(face.blue()) << 16;
+    fLastRequest = request;
     // Loads still waiting are of no use any more; the one running ends and
     // is dropped.
     fPool.clear();
@@ -276,6 +282,29 @@ void TPreviewImage::WriteInfo()
         }
     }
     fParamsListView->setUpdatesEnabled(true);
+}
+
+bool TPreviewImage::OutgrownLastLoad() const
+{
+    if (!fLastRequest || (width() <= fLastRequest->ViewWidth && height() <= fLastRequest->ViewHeight))
+        return false;
+    // A load still running was asked for the smaller view.
+    if (Busy())
+        return true;
+    if (fPicture.isNull())
+        return false;
+    // Read smaller than the file, and now smaller than the view both ways:
+    // more of the file's pixels would show.
+    const QSizeF shown = QSizeF(fPicture.size()) / devicePixelRatioF();
+    const bool reduced = fPicture.width() < fFullSize.width() || fPicture.height() < fFullSize.height();
+    return reduced && shown.width() < width() && shown.height() < height();
+}
+
+void TPreviewImage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (OutgrownLastLoad())
+        Start(*fLastRequest);
 }
 
 void TPreviewImage::paintEvent(QPaintEvent *)

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 
 class QTableWidget;
 
@@ -84,6 +85,8 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // A view grown past what the picture was read for reads it again.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct TRequest
@@ -110,6 +113,9 @@ private:
     };
 
     void Start(TRequest request);
+    // Whether the view is now larger than the last load was read for, so a
+    // picture shown at its own pixels would stay smaller than the view.
+    bool OutgrownLastLoad() const;
     static TResult Run(const TRequest &request);
     void Finish(const TResult &result);
     void WriteInfo();
@@ -118,8 +124,10 @@ private:
     QTableWidget *fParamsListView = nullptr;
     std::uint64_t fRequested = 0;
     std::uint64_t fShown = 0;
-    // The picture asked for last, to leave out a load of the same again.
+    // The picture asked for last, to leave out a load of the same again,
+    // and the load itself, to read it again for a larger view.
     QString fRequestKey;
+    std::optional<TRequest> fLastRequest;
     QString fFileName;
     QImage fPicture;
     QPixmap fScaled;

@@ -62,6 +62,26 @@ TEST_F(FilesPreview, ALargeJpegIsReadAtAnEighthAndListedAtFullSize)
     EXPECT_FALSE(Page()->FrameGroupBox->isVisibleTo(Window.get()));
 }
 
+TEST_F(FilesPreview, AViewThatGrowsReadsThePictureAgainAtItsNewSize)
+{
+    const QString photo = Path(QStringLiteral("large.jpg"));
+    MakeJpeg(photo, 4000, 3000);
+    // Read while the view is still small, as before the window is laid out.
+    Preview()->setFixedSize(100, 30);
+    QCoreApplication::processEvents();
+    AddAndSelect({photo}, 0);
+    EXPECT_EQ(Preview()->Picture().size(), QSize(80, 60));
+    Preview()->setFixedSize(250, 200);
+    ASSERT_TRUE(WaitUntil([&] { return Preview()->Picture().width() > 80; }));
+    EXPECT_EQ(Preview()->Picture().size(), QSize(500, 375));
+    EXPECT_EQ(InfoValues(Page()->ImageInfo)[3], QStringLiteral("4000 pixels"));
+    // Smaller again, the picture in hand is shrunk to fit, not read again.
+    QSignalSpy loads(Preview(), &TPreviewImage::loaded);
+    Preview()->setFixedSize(120, 90);
+    EXPECT_FALSE(Preview()->Busy());
+    EXPECT_EQ(loads.count(), 0);
+}
+
 TEST_F(FilesPreview, FourTurnsToTheLeftComeBackToThePlainCaption)
 {
     const QString photo = Path(QStringLiteral("wide.jpg"));
