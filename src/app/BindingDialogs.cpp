@@ -3,7 +3,7 @@
 #include "app/Dialogs.h"
 #include "app/MainWindow.h"
 #include "app/MasksForm.h"
-#include "app/PreviewPicture.h"
+#include "app/PreviewSource.h"
 #include "app/WatermarkPreview.h"
 #include "controls/ButtonEdit.h"
 #include "controls/ColorSwatch.h"

@@ -1,10 +1,13 @@
 #include "app/Dialogs.h"
 
+#include "app/FilePreviewPane.h"
+
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -136,6 +139,15 @@ void Prepare(QFileDialog &dialog, const TFileDialogArgs &args)
     dialog.setDefaultSuffix(args.DefaultSuffix);
     if (args.FolderChanged)
         QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, args.FolderChanged);
+    if (args.PicturePreview) {
+        // Qt's own dialog lays its parts out on a grid: the pane takes a
+        // column of its own at the right, over every row.
+        if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
+            auto *pane = new TFilePreviewPane(&dialog);
+            grid->addWidget(pane, 0, grid->columnCount(), grid->rowCount(), 1);
+            QObject::connect(&dialog, &QFileDialog::currentChanged, pane, &TFilePreviewPane::ShowFile);
+        }
+    }
 }
 
 } // namespace

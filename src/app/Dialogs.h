@@ -43,6 +43,9 @@ struct TFileDialogArgs
     QString DefaultSuffix;
     // Called with the folder whenever the user changes folder in the dialog.
     std::function<void(const QString &)> FolderChanged;
+    // A pane beside the files shows the picture (or a movie's first frame)
+    // of the file under the cursor.
+    bool PicturePreview = false;
 };
 
 // Everything through which the window asks the user or hands something to

@@ -4,6 +4,9 @@
 #include "project/ProjectDocument.h"
 
 #include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QMimeDatabase>
 
 TFilesModel::TFilesModel(TProjectDocument &document, QObject *parent)
     : QAbstractListModel(parent)
@@ -57,10 +60,32 @@ QVariant TFilesModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return FileNameOf(fileName);
+    case Qt::DecorationRole:
+        return FileIcon(fileName);
     case Qt::ToolTipRole:
     case FileNameRole:
         return QDir::toNativeSeparators(fileName);
     default:
         return QVariant();
     }
+}
+
+QIcon TFilesModel::FileIcon(const QString &fileName) const
+{
+    const QString name = FileNameOf(fileName);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString extension = dot >= 0 ? name.mid(dot).toLower() : QString();
+    const auto found = fIcons.constFind(extension);
+    if (found != fIcons.constEnd())
+        return *found;
+    // By the name alone: the file need not exist, and reading 10,000 of them
+    // would stall the list.
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+    QIcon icon = QIcon::fromTheme(type.iconName());
+    if (icon.isNull())
+        icon = QIcon::fromTheme(type.genericIconName());
+    if (icon.isNull())
+        icon = QFileIconProvider().icon(QAbstractFileIconProvider::File);
+    fIcons.insert(extension, icon);
+    return icon;
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QHash>
+#include <QIcon>
 
 class TProjectDocument;
 
 // The file list of the open project as rows: the file name without its
-// folder, the full path as tooltip. Follows the document's signals, so
-// every change made through the document shows at once.
+// folder beside the desktop's icon of its file type, the full path as
+// tooltip. Follows the document's signals, so every change made through the
+// document shows at once.
 class TFilesModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -20,8 +23,13 @@ public:
     // The full path of a row.
     static constexpr int FileNameRole = Qt::UserRole + 1;
 
+    // The desktop icon theme's picture of a file's type, asked once per
+    // extension while the model lives.
+    QIcon FileIcon(const QString &fileName) const;
+
 private:
     TProjectDocument &fDocument;
+    mutable QHash<QString, QIcon> fIcons;
     // The rows the views know of, which trail the document between its
     // "about to" and "done" signals.
     int fRows = 0;

@@ -1,16 +1,20 @@
 #include "app/FilesPage.h"
 
 #include "app/Dialogs.h"
+#include "app/EditDescriptionForm.h"
 #include "app/FilesModel.h"
 #include "app/MakeControls.h"
+#include "app/PreviewImage.h"
 #include "app/UserSettings.h"
 #include "controls/CheckGroupBox.h"
 #include "controls/PictureButton.h"
 #include "controls/SpinEdit.h"
+#include "project/FileNames.h"
 #include "project/ProjectDocument.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,9 +23,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QUrl>
 
 namespace {
 
@@ -55,6 +63,34 @@ bool FolderExists(const QString &folder)
     return !folder.isEmpty() && QFileInfo(folder).isDir();
 }
 
+// Rows of one height, 17 pixels or what the font needs: an icon of the
+// file's type at the left, the file name beside it.
+class TFileRowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(17, option.fontMetrics.height() + 2));
+        return size;
+    }
+};
+
+// The local files and folders a drop from the desktop carries.
+QStringList DroppedPaths(const QMimeData *data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
+
 } // namespace
 
 TFilesPage::TFilesPage(const TPageContext &context, QWidget *parent)
@@ -74,6 +110,9 @@ TFilesPage::TFilesPage(const TPageContext &context, QWidget *parent)
     divider->setFrameShadow(QFrame::Sunken);
     columns->addWidget(divider);
     columns->addWidget(MakePreviewColumn(), 6);
+    ConnectPreview();
+    // The long description editor exists once, hidden between uses.
+    fEditor = new TEditDescriptionForm(window());
 }
 
 QWidget *TFilesPage::MakeListColumn()
@@ -91,10 +130,19 @@ QWidget *TFilesPage::MakeListColumn()
     FilesListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FilesListBox->setUniformItemSizes(true);
     FilesListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FilesListBox->setItemDelegate(new TFileRowDelegate(FilesListBox));
+    const int icon = IconSide(FilesListBox, 16);
+    FilesListBox->setIconSize(QSize(icon, icon));
     FilesListBox->installEventFilter(this);
+    // Files and folders dropped from the file manager are added.
+    FilesListBox->setAcceptDrops(true);
+    FilesListBox->viewport()->setAcceptDrops(true);
+    FilesListBox->viewport()->installEventFilter(this);
     layout->addWidget(FilesListBox, 1);
-    connect(FilesListBox->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ShowSelection(); });
-    connect(FilesListBox->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { ShowSelection(); });
+    connect(FilesListBox->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { FilesListBoxClick(); });
+    connect(FilesListBox->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { FilesListBoxClick(); });
 
     auto *description = new QGridLayout;
     FileDescription = MakeEdit(column, "FileDescription");
@@ -106,6 +154,7 @@ QWidget *TFilesPage::MakeListColumn()
     description->addWidget(RTFEditButton, 1, 1);
     layout->addLayout(description);
     connect(FileDescription, &QLineEdit::textEdited, this, &TFilesPage::DescriptionEdited);
+    connect(RTFEditButton, &QPushButton::clicked, this, &TFilesPage::RTFEditButtonClick);
 
     auto *buttons = new QGridLayout;
     AddFilesBtn =
@@ -143,11 +192,7 @@ QWidget *TFilesPage::MakePreviewColumn()
                                            QStringLiteral("Preview"), &PreviewImageCheck);
     PreviewImageCheck->setChecked(true);
     auto *preview = new QVBoxLayout(PreviewImagesGroupBox);
-    PreviewImage = new QLabel(PreviewImagesGroupBox);
-    PreviewImage->setObjectName(QStringLiteral("PreviewImage"));
-    PreviewImage->setAlignment(Qt::AlignCenter);
-    PreviewImage->setMinimumSize(120, 90);
-    PreviewImage->setAccessibleName(QStringLiteral("Preview"));
+    PreviewImage = new TPreviewImage(PreviewImagesGroupBox);
     preview->addWidget(PreviewImage, 1);
 
     FramePanel = new QWidget(PreviewImagesGroupBox);
@@ -186,6 +231,10 @@ QWidget *TFilesPage::MakePreviewColumn()
     ImageInfo->setSelectionMode(QAbstractItemView::SingleSelection);
     ImageInfo->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ImageInfo->setFocusPolicy(Qt::NoFocus);
+    // One line a row: a long path is shortened in its middle (the tooltip
+    // holds it whole).
+    ImageInfo->setWordWrap(false);
+    ImageInfo->setTextElideMode(Qt::ElideMiddle);
     ImageInfo->horizontalHeader()->setStretchLastSection(true);
     ImageInfo->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ImageInfo->setColumnWidth(0, ImageInfo->fontMetrics().horizontalAdvance(QStringLiteral("Dots per inch")) + 12);
@@ -199,32 +248,48 @@ QWidget *TFilesPage::MakePreviewColumn()
     ImageInfo->setFixedHeight(height);
     ImageInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     info->addWidget(ImageInfo);
-    layout->addWidget(ImageInfoGroupBox);
 
-    FrameGroupBox = MakeGroup(column, QStringLiteral("Movie thumbnail settings"), "FrameGroupBox");
-    auto *movie = new QGridLayout(FrameGroupBox);
-    QRadioButton *first = MakeRadio(FrameGroupBox, "FirstSecondRadio", QStringLiteral("First second"));
-    first->setChecked(true);
-    movie->addWidget(first, 0, 0);
-    movie->addWidget(MakeRadio(FrameGroupBox, "LastSecondRadio", QStringLiteral("Last second")), 1, 0);
-    movie->addWidget(MakeRadio(FrameGroupBox, "MiddleRadio", QStringLiteral("Middle")), 0, 1);
-    QRadioButton *custom = MakeRadio(FrameGroupBox, "CustomSecondRadio", QStringLiteral("Custom second"));
-    movie->addWidget(custom, 1, 1);
-    FrameNo = new TSpinEdit(FrameGroupBox);
+    // The information and a movie's settings take turns in one place.
+    fInfoStack = new QStackedWidget(column);
+    fInfoStack->setObjectName(QStringLiteral("InfoStack"));
+    fInfoStack->addWidget(ImageInfoGroupBox);
+    FrameGroupBox = MakeMovieGroup(fInfoStack);
+    fInfoStack->addWidget(FrameGroupBox);
+    fInfoStack->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    layout->addWidget(fInfoStack);
+    PreviewImage->SetParamsListView(ImageInfo);
+    return column;
+}
+
+QGroupBox *TFilesPage::MakeMovieGroup(QWidget *parent)
+{
+    QGroupBox *group = MakeGroup(parent, QStringLiteral("Movie thumbnail settings"), "FrameGroupBox");
+    auto *movie = new QGridLayout(group);
+    FirstFrameRadio = MakeRadio(group, "FirstFrameRadio", QStringLiteral("First second"));
+    FirstFrameRadio->setChecked(true);
+    LastFrameRadio = MakeRadio(group, "LastFrameRadio", QStringLiteral("Last second"));
+    MiddleFrameRadio = MakeRadio(group, "MiddleFrameRadio", QStringLiteral("Middle"));
+    CustomSecondRadio = MakeRadio(group, "CustomSecondRadio", QStringLiteral("Custom second"));
+    movie->addWidget(FirstFrameRadio, 0, 0);
+    movie->addWidget(LastFrameRadio, 1, 0);
+    movie->addWidget(MiddleFrameRadio, 0, 1);
+    movie->addWidget(CustomSecondRadio, 1, 1);
+    FrameNo = new TSpinEdit(group);
     FrameNo->setObjectName(QStringLiteral("FrameNo"));
     FrameNo->setRange(0, 999999);
     FrameNo->SetDigits(6);
     FrameNo->setAccessibleName(QStringLiteral("Custom second"));
+    FrameNo->setEnabled(false);
     movie->addWidget(FrameNo, 1, 2);
-    ApplyToAllButton = MakeButton(FrameGroupBox, "ApplyToAllButton", QStringLiteral("Apply To All Media Files"));
-    movie->addWidget(ApplyToAllButton, 2, 0, 1, 2);
-    PreviewMediaButton = MakeButton(FrameGroupBox, "PreviewMediaButton", QStringLiteral("Preview"));
+    ApplyToAllMediaButton = MakeButton(group, "ApplyToAllMediaButton", QStringLiteral("Apply To All Media Files"));
+    movie->addWidget(ApplyToAllMediaButton, 2, 0, 1, 2);
+    PreviewMediaButton = MakeButton(group, "PreviewMediaButton", QStringLiteral("Preview"));
     PreviewMediaButton->setCheckable(true);
     PreviewMediaButton->setChecked(true);
     movie->addWidget(PreviewMediaButton, 2, 2);
-    FrameGroupBox->hide();
-    layout->addWidget(FrameGroupBox);
-    return column;
+    movie->setColumnStretch(3, 1);
+    movie->setRowStretch(3, 1);
+    return group;
 }
 
 // ---------------------------------------------------------------- commands
@@ -244,6 +309,9 @@ void TFilesPage::SelectRow(int row)
     QItemSelectionModel *selection = FilesListBox->selectionModel();
     if (row < 0 || row >= FilesModel->rowCount()) {
         selection->clear();
+        // An empty selection that was empty already changes nothing the
+        // selection model would report.
+        FilesListBoxClick();
         return;
     }
     const QModelIndex index = FilesModel->index(row);
@@ -256,6 +324,7 @@ void TFilesPage::AddFiles()
     TProjectDocument &document = fContext.Document;
     TFileDialogArgs args;
     args.Title = QStringLiteral("Select Images...");
+    args.PicturePreview = true;
     for (const auto &filter : kAddFilters)
         args.Filters << FileFilter(QLatin1String(filter[0]), QLatin1String(filter[1]));
     const QString lastDir = document.Project().LastDir;
@@ -268,6 +337,37 @@ void TFilesPage::AddFiles()
     const QStringList files = fContext.Dialogs.OpenFileNames(args);
     if (files.isEmpty())
         return;
+    AddToList(files);
+}
+
+void TFilesPage::AddPaths(const QStringList &paths)
+{
+    QStringList files;
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            // A folder gives its pictures and movies, by name.
+            const QDir dir(path);
+            const QStringList names = dir.entryList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+            for (const QString &name : names) {
+                if (IsSupportedFileName(name))
+                    files << QDir::cleanPath(dir.absoluteFilePath(name));
+            }
+        } else if (info.isFile() && IsSupportedFileName(path)) {
+            files << QDir::cleanPath(info.absoluteFilePath());
+        }
+    }
+    if (files.isEmpty()) {
+        if (!paths.isEmpty())
+            fContext.Dialogs.ShowWarning(QStringLiteral("None of the dropped files is a picture or movie file."));
+        return;
+    }
+    AddToList(files);
+}
+
+void TFilesPage::AddToList(const QStringList &files)
+{
+    TProjectDocument &document = fContext.Document;
     FilesListBox->selectionModel()->clear();
     const QString folder = QFileInfo(files.constFirst()).absolutePath() + QDir::separator();
     document.SetValue(QStringLiteral("LastDir"), folder);
@@ -284,9 +384,11 @@ void TFilesPage::RemoveFiles()
     const QList<int> rows = SelectedRows();
     if (rows.isEmpty())
         return;
+    FilesListBox->setUpdatesEnabled(false);
     fContext.Document.RemoveFiles(rows);
     // The row now where the first removed one was, or the new last row.
     SelectRow(std::min(rows.constFirst(), fContext.Document.FileCount() - 1));
+    FilesListBox->setUpdatesEnabled(true);
 }
 
 void TFilesPage::MoveUp()
@@ -294,8 +396,10 @@ void TFilesPage::MoveUp()
     const QList<int> rows = SelectedRows();
     if (fContext.Document.FileCount() < 2 || rows.isEmpty() || rows.constFirst() == 0)
         return;
+    FilesListBox->setUpdatesEnabled(false);
     for (int row : rows)
         fContext.Document.MoveFile(row, row - 1);
+    FilesListBox->setUpdatesEnabled(true);
 }
 
 void TFilesPage::MoveDown()
@@ -304,8 +408,10 @@ void TFilesPage::MoveDown()
     const int count = fContext.Document.FileCount();
     if (count < 2 || rows.isEmpty() || rows.constLast() == count - 1)
         return;
+    FilesListBox->setUpdatesEnabled(false);
     for (auto it = rows.crbegin(); it != rows.crend(); ++it)
         fContext.Document.MoveFile(*it, *it + 1);
+    FilesListBox->setUpdatesEnabled(true);
 }
 
 void TFilesPage::SortList()
@@ -319,6 +425,16 @@ void TFilesPage::SortList()
 void TFilesPage::ClearList()
 {
     fContext.Document.ClearFiles();
+    FilesListBoxClick();
+}
+
+int TFilesPage::SingleSelectedRow() const
+{
+    const int current = FilesListBox->currentIndex().row();
+    if (current < 0 || current >= fContext.Document.FileCount())
+        return -1;
+    const QModelIndexList selected = FilesListBox->selectionModel()->selectedRows();
+    return selected.size() == 1 && selected.constFirst().row() == current ? current : -1;
 }
 
 bool TFilesPage::eventFilter(QObject *watched, QEvent *event)
@@ -329,19 +445,39 @@ bool TFilesPage::eventFilter(QObject *watched, QEvent *event)
             RemoveFiles();
             return true;
         }
+        // Ctrl+A with no other modifier selects every row; Ctrl+Shift+A is
+        // no shortcut here.
+        if (key->key() == Qt::Key_A && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+            FilesListBox->selectAll();
+            return true;
+        }
+    }
+    if (watched == FilesListBox->viewport()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *drag = static_cast<QDropEvent *>(event);
+            if (DroppedPaths(drag->mimeData()).isEmpty())
+                return false;
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(event);
+            const QStringList paths = DroppedPaths(drop->mimeData());
+            if (paths.isEmpty())
+                return false;
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            AddPaths(paths);
+            return true;
+        }
+        default:
+            break;
+        }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void TFilesPage::ShowSelection()
-{
-    const QList<int> rows = SelectedRows();
-    const int current = FilesListBox->currentIndex().row();
-    if (rows.size() == 1 && current >= 0 && current < fContext.Document.FileCount())
-        FileDescription->setText(fContext.Document.File(current).Description);
-    else if (rows.isEmpty())
-        FileDescription->clear();
-    Q_EMIT selectionChanged();
 }
 
 void TFilesPage::DescriptionEdited(const QString &text)

@@ -4,6 +4,7 @@
 #include "app/BuildPage.h"
 #include "app/BuildRunner.h"
 #include "app/Dialogs.h"
+#include "app/FileSizes.h"
 #include "app/FilesPage.h"
 #include "app/GeneralPage.h"
 #include "app/GuiBuildHost.h"
@@ -13,6 +14,7 @@
 #include "app/MakeControls.h"
 #include "app/NavigationPage.h"
 #include "app/OutputPage.h"
+#include "app/PreviewImage.h"
 #include "app/ProjectCommands.h"
 #include "app/ThumbPagesPage.h"
 #include "app/ThumbnailsPage.h"
@@ -56,6 +58,7 @@ TMainForm::TMainForm(std::unique_ptr<TDialogs> dialogs, QWidget *parent)
     , fDialogs(std::move(dialogs))
     , fInstanceFiles(std::make_unique<TInstanceFiles>())
     , fDocument(new TProjectDocument(this))
+    , fFileSizes(std::make_unique<TFileSizes>())
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -103,6 +106,7 @@ TMainForm::TMainForm(std::unique_ptr<TDialogs> dialogs, QWidget *parent)
     connect(fDocument, &TProjectDocument::modifiedChanged, this, &TMainForm::UpdateTitle);
     connect(fDocument, &TProjectDocument::fileNameChanged, this, &TMainForm::UpdateTitle);
     connect(fDocument, &TProjectDocument::projectReplaced, this, &TMainForm::UpdateTitle);
+    connect(fDocument, &TProjectDocument::projectReplaced, this, [this] { fFileSizes->Clear(); });
     for (auto signal : {&TProjectDocument::filesInserted, &TProjectDocument::filesRemoved})
         connect(fDocument, signal, this, [this] { StatusBarFilesInfo(); });
     connect(fDocument, &TProjectDocument::filesReset, this, [this] { StatusBarFilesInfo(); });
@@ -137,6 +141,9 @@ TMainForm::~TMainForm()
     // while everything it reports to still exists.
     delete fBuilder;
     fBuilder = nullptr;
+    // So does a preview still reading, before the folder it may write the
+    // movie frame into goes.
+    FilesPage->PreviewImage->Stop();
 }
 
 void TMainForm::Start(const QString &fileName)
@@ -329,9 +336,7 @@ void TMainForm::StatusBarFilesInfo()
     const int rows = fDocument->FileCount();
     const int perPage = p.TableCols * p.TableRows;
     const int pages = perPage < 1 ? 0 : (rows + perPage - 1) / perPage;
-    qint64 total = 0;
-    for (const TFileInfo &f : p.FilesList)
-        total += QFileInfo(f.FileName).size();
+    const std::int64_t total = fFileSizes->Total(p.FilesList);
     fStatus[0]->setText(QStringLiteral("Files Count: %1 - Gallery Pages: %2").arg(rows).arg(pages));
     fStatus[1]->setText(QStringLiteral("Total Size: %1 bytes (%2 KB)").arg(total).arg(total / 1024));
 }
@@ -361,8 +366,11 @@ void TMainForm::ShowPage(int tag)
         first = first->nextInFocusChain();
     if (first && first != page)
         first->setFocus(Qt::OtherFocusReason);
-    if (tag == FilesPageIndex)
+    if (tag == FilesPageIndex) {
+        // Files may have changed on the disk meanwhile.
+        fFileSizes->Clear();
         StatusBarFilesInfo();
+    }
     Q_EMIT pageShown(tag);
 }
 

@@ -19,6 +19,7 @@ class QToolBar;
 class TBuildPage;
 class TBuildRunner;
 class TFilesPage;
+class TFileSizes;
 class TGeneralPage;
 class THelp;
 class TImagePagesPage;
@@ -96,7 +97,8 @@ public:
     // follow (TSettingBindings), the status bar and the thumbnail preview.
     void WriteProjectToControls();
     // The status bar's summary of the file list: files, gallery pages and
-    // their total size.
+    // their total size (each file's size read once, and again whenever the
+    // Files page is shown).
     void StatusBarFilesInfo();
     QString StatusText(int panel) const;
     void UpdateTitle();
@@ -185,6 +187,7 @@ private:
     TSettingBindings *fBindings = nullptr;
     TTemplateCommands *fTemplates = nullptr;
     TThumbnailPreview *fThumbnailPreview = nullptr;
+    std::unique_ptr<TFileSizes> fFileSizes;
     QWidget *fNavBar;
     QButtonGroup *fNavButtons;
     QStackedWidget *fPages;

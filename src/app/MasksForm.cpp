@@ -36,7 +36,7 @@ QString LibraryCause(const std::exception &e)
 
 } // namespace
 
-TMasksForm::TMasksForm(const QString &masksFolder, const TMaskChoice &initial, const TPreviewPicture &photo,
+TMasksForm::TMasksForm(const QString &masksFolder, const TMaskChoice &initial, const TPreviewSource &photo,
                        TDialogs &dialogs, QWidget *parent)
     : QDialog(parent)
     , fFolder(masksFolder)

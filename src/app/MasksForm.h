@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PreviewPicture.h"
+#include "app/PreviewSource.h"
 
 #include <QDialog>
 
@@ -34,7 +34,7 @@ public:
     // Fills the list from masksFolder, takes the choice it starts with and
     // shows the first preview; a missing folder or mask is reported through
     // dialogs and leaves the window usable.
-    TMasksForm(const QString &masksFolder, const TMaskChoice &initial, const TPreviewPicture &photo, TDialogs &dialogs,
+    TMasksForm(const QString &masksFolder, const TMaskChoice &initial, const TPreviewSource &photo, TDialogs &dialogs,
                QWidget *parent = nullptr);
 
     TMaskChoice Choice() const;
@@ -58,7 +58,7 @@ private:
     std::optional<vips::VImage> Photo();
 
     QString fFolder;
-    TPreviewPicture fPhoto;
+    TPreviewSource fPhoto;
     TDialogs &fDialogs;
     std::optional<vips::VImage> fPhotoPixels;
     bool fPhotoRead = false;

@@ -22,7 +22,7 @@ QColor ToQColor(TColor c)
 } // namespace
 
 TThumbnailPreview::TThumbnailPreview(TPictureView *view, TProjectDocument &document,
-                                     std::function<TPreviewPicture()> picture, QObject *parent)
+                                     std::function<TPreviewSource()> picture, QObject *parent)
     : QObject(parent)
     , fView(view)
     , fDocument(document)
@@ -52,7 +52,7 @@ void TThumbnailPreview::Invalidate()
 
 void TThumbnailPreview::SelectionChanged()
 {
-    const TPreviewPicture picture = fPicture();
+    const TPreviewSource picture = fPicture();
     if (picture.File != fShownFile || picture.Row != fShownRow)
         Invalidate();
 }
@@ -74,7 +74,7 @@ void TThumbnailPreview::Start()
         fView->SetBackground(ToQColor(HtmlToColor(project.BackColor)));
     } catch (const EError &) {
     }
-    const TPreviewPicture picture = fPicture();
+    const TPreviewSource picture = fPicture();
     TPictureArgs args;
     try {
         args = ThumbArgs(project);
@@ -114,7 +114,7 @@ void TThumbnailPreview::Start()
     });
 }
 
-void TThumbnailPreview::Finished(quint64 request, const TPreviewPicture &picture, const TResult &result)
+void TThumbnailPreview::Finished(quint64 request, const TPreviewSource &picture, const TResult &result)
 {
     fRunning = false;
     if (request != fRequests || fDirty) {

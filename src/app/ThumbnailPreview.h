@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PreviewPicture.h"
+#include "app/PreviewSource.h"
 
 #include <QObject>
 #include <QThreadPool>
@@ -24,7 +24,7 @@ class TThumbnailPreview : public QObject
 
 public:
     // picture tells what to show (called on the GUI thread).
-    TThumbnailPreview(TPictureView *view, TProjectDocument &document, std::function<TPreviewPicture()> picture,
+    TThumbnailPreview(TPictureView *view, TProjectDocument &document, std::function<TPreviewSource()> picture,
                       QObject *parent = nullptr);
     ~TThumbnailPreview() override;
 
@@ -58,12 +58,12 @@ private:
         QString Error;
     };
     void Start();
-    void Finished(quint64 request, const TPreviewPicture &picture, const TResult &result);
+    void Finished(quint64 request, const TPreviewSource &picture, const TResult &result);
     void SettingChanged(const TSetting *setting);
 
     TPictureView *fView;
     TProjectDocument &fDocument;
-    std::function<TPreviewPicture()> fPicture;
+    std::function<TPreviewSource()> fPicture;
     quint64 fRequests = 0;
     bool fDirty = false;
     bool fRunning = false;

@@ -2,7 +2,7 @@
 
 #include "app/Dialogs.h"
 #include "app/MainWindow.h"
-#include "app/PreviewPicture.h"
+#include "app/PreviewSource.h"
 #include "app/UserSettings.h"
 #include "controls/PictureView.h"
 #include "imaging/ImageArgs.h"
@@ -108,7 +108,7 @@ void TWatermarkPreview::Start()
         return;
     }
     QFile::remove(target);
-    const TPreviewPicture picture = SelectedPicture(fWindow);
+    const TPreviewSource picture = SelectedPicture(fWindow);
     if (picture.File.isEmpty() || !QFileInfo::exists(picture.File)) {
         dialogs.ShowError(QStringLiteral("Cannot read ") + QDir::toNativeSeparators(picture.File) +
                           QStringLiteral(": the file does not exist."));

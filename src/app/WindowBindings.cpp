@@ -1,7 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/FilesPage.h"
-#include "app/PreviewPicture.h"
+#include "app/PreviewSource.h"
 #include "app/ProjectCommands.h"
 #include "app/SettingBindings.h"
 #include "app/TemplateCommands.h"

@@ -108,8 +108,15 @@ public:
         if (!fParagraph.Runs.isEmpty())
             EndParagraph();
         NoteDefaultFont(ResolveFont(Top().Char));
+        // Whole: the document's group closed, and nothing but line ends and
+        // blanks (or the NUL a C string ends with) follows it.
+        fWellFormed = fDone;
+        for (qsizetype i = fPos; fWellFormed && i < n; ++i)
+            fWellFormed = fSource.at(i).isSpace() || fSource.at(i).isNull();
         return std::move(fDocument);
     }
+
+    bool WellFormed() const { return fWellFormed; }
 
 private:
     GroupState &Top() { return fStack.back(); }
@@ -609,6 +616,7 @@ private:
     const QString &fSource;
     qsizetype fPos = 0;
     bool fDone = false;
+    bool fWellFormed = false;
     std::vector<GroupState> fStack;
     int fExtraDepth = 0;
     bool fIgnorable = false;
@@ -640,9 +648,13 @@ bool IsRtf(const QString &text)
     return text.startsWith(QLatin1String("{\\rtf"));
 }
 
-TRichText ReadRtf(const QString &rtf)
+TRichText ReadRtf(const QString &rtf, bool *wellFormed)
 {
-    return RtfParser(rtf).Parse();
+    RtfParser parser(rtf);
+    TRichText document = parser.Parse();
+    if (wellFormed)
+        *wellFormed = parser.WellFormed();
+    return document;
 }
 
 TRichText ReadRichText(const QString &text)

@@ -249,23 +249,29 @@ vips::VImage TPictureSource::Load(int minWidth, int minHeight, const std::vector
 {
     if (fRaw)
         return ToRgb(LoadRaw(minWidth, minHeight), background);
-    vips::VImage image = fHeader;
+    // The decoder scales in the DCT domain, which filters as it shrinks; the
+    // smallest scale that still holds the target saves most of the
+    // decoding, and the resampler only has the last step left to do.
+    int shrink = 1;
     if (fIsJpeg) {
-        // The decoder scales in the DCT domain, which filters as it shrinks;
-        // the smallest scale that still holds the target saves most of the
-        // decoding, and the resampler only has the last step left to do.
-        int shrink = 1;
         for (int s : {8, 4, 2}) {
-            // Rounded down: the loader's own size for a side of a few
-            // pixels can come out below what the decoder delivers.
+            // Rounded down: the loader's own size for a side of a few pixels
+            // can come out below what the decoder delivers.
             if (fWidth / s >= std::max(1, minWidth) && fHeight / s >= std::max(1, minHeight)) {
                 shrink = s;
                 break;
             }
         }
-        if (shrink > 1)
-            image =
-                vips::VImage::jpegload(QFile::encodeName(fFileName).constData(), LoadOptions()->set("shrink", shrink));
     }
+    return LoadShrunk(shrink, background);
+}
+
+vips::VImage TPictureSource::LoadShrunk(int shrink, const std::vector<double> &background)
+{
+    if (fRaw)
+        return ToRgb(LoadRaw(fWidth, fHeight), background);
+    vips::VImage image = fHeader;
+    if (fIsJpeg && (shrink == 2 || shrink == 4 || shrink == 8))
+        image = vips::VImage::jpegload(QFile::encodeName(fFileName).constData(), LoadOptions()->set("shrink", shrink));
     return ToRgb(image, background);
 }

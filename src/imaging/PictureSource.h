@@ -51,6 +51,13 @@ public:
     // background (R, G, B).
     vips::VImage Load(int minWidth, int minHeight, const std::vector<double> &background);
 
+    // Whether the file is a JPEG, which decodes at 1/2, 1/4 or 1/8 of its
+    // size for little more than the cost of the smaller picture.
+    bool IsJpeg() const { return fIsJpeg; }
+    // The pixels as Load gives them, a JPEG decoded at 1/shrink of its size
+    // (shrink 1, 2, 4 or 8; the sides round up). Other formats ignore shrink.
+    vips::VImage LoadShrunk(int shrink, const std::vector<double> &background);
+
 private:
     QString fFileName;
     int fWidth = 0;

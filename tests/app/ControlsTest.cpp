@@ -465,7 +465,7 @@ TEST_F(Controls, TheWindowStartsWithItsControlsInTheirFirstStates)
     for (const char *width : {"PixelsRadio", "PercentsRadio", "TableWidthPx", "TableWidthPer"})
         EXPECT_FALSE(find(width)->isEnabled()) << width;
     for (const char *radio : {"PixelsRadio", "WMTextRadio", "imEmbedWMP", "thBothNavRadioButton",
-                              "imBothNavRadioButton", "FirstSecondRadio"})
+                              "imBothNavRadioButton", "FirstFrameRadio"})
         EXPECT_TRUE(qobject_cast<QRadioButton *>(find(radio))->isChecked()) << radio;
     EXPECT_TRUE(qobject_cast<QAbstractButton *>(find("B3"))->isChecked());
     EXPECT_TRUE(qobject_cast<QAbstractButton *>(find("A5"))->isChecked());

@@ -1,10 +1,14 @@
 #include "BindingSupport.h"
 
+#include "FilesTestUtils.h"
 #include "MediaSamples.h"
 #include "app/AboutBox.h"
 #include "app/BuildRunner.h"
 #include "app/FilesPage.h"
 #include "app/WatermarkPreview.h"
+#include "app/EditDescriptionForm.h"
+#include "app/RichTextDocument.h"
+#include "html/RtfReader.h"
 
 #include <QCursor>
 #include <QDir>
@@ -15,6 +19,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTextEdit>
 
 // Pictures of every page and sub-page of the window, saved into
 // build/screenshots for a person to look at: at 100 % here, at 200 % and
@@ -208,4 +213,52 @@ TEST_F(Screenshots, WatermarkPreviewAndMaskWindow)
     Window->findChild<QPushButton *>(QStringLiteral("FrameEditButton"))->click();
     EXPECT_EQ(Dialogs->Modals, QStringList({QStringLiteral("PreviewForm"), QStringLiteral("MasksForm")}));
     EXPECT_EQ(Dialogs->Boxes.size(), 0u);
+}
+
+TEST_F(Screenshots, FilesPageAndDescriptionEditor)
+{
+    const QString photo = QStringLiteral(LUMAFOLD_SOURCE_DIR "/sample/Evening Sky.jpg");
+    const QString movie = Path(QStringLiteral("Lighthouse in fog.mp4"));
+    const bool haveMovie = MakeMovie(movie, 320, 240);
+    Document().InsertFiles(0, {QStringLiteral(LUMAFOLD_SOURCE_DIR "/sample/portrait.jpg"), photo,
+                               QStringLiteral(LUMAFOLD_SOURCE_DIR "/sample/cells.png"), movie});
+    TFileInfo entry = Document().File(1);
+    entry.Description = QStringLiteral("Evening sky over the bay");
+    entry.RTFDescription =
+        QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}}{\\colortbl ;\\red192\\green0\\blue0;}"
+                       "\\pard\\qc\\f0\\fs28\\b Evening Sky\\b0\\par"
+                       "\\pard\\fs20 Taken from the harbour wall just after \\i sunset\\i0 , looking west.\\par"
+                       "\\pard\\cf1\\ul Printed on request.\\ul0\\cf0\\par}");
+    entry.FlipHorz = true;
+    entry.Rotate = 0;
+    Document().SetFile(1, entry, TChangeReport::None);
+    Document().SetModified(false);
+    QCursor::setPos(Window->screen()->geometry().bottomRight());
+    Window->ShowPage(TMainForm::FilesPageIndex);
+
+    Window->FilesPage->SelectRow(1);
+    ASSERT_TRUE(WaitForPreview(Window->FilesPage));
+    QCoreApplication::processEvents();
+    Save(Window->grab(), QStringLiteral("0-files-photo"));
+
+    if (haveMovie) {
+        Window->FilesPage->SelectRow(3);
+        ASSERT_TRUE(WaitForPreview(Window->FilesPage));
+        QCoreApplication::processEvents();
+        Save(Window->grab(), QStringLiteral("0-files-movie"));
+    }
+
+    Window->FilesPage->SelectRow(1);
+    Dialogs->OnModal = [&](QDialog &dialog) {
+        auto &form = static_cast<TEditDescriptionForm &>(dialog);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.Editor->setFocus();
+        form.Editor->moveCursor(QTextCursor::End);
+        QCoreApplication::processEvents();
+        Save(form.grab(), QStringLiteral("editor"));
+        form.reject();
+    };
+    Window->FilesPage->RTFEditButton->click();
+    EXPECT_EQ(Dialogs->Modals.size(), 1);
 }

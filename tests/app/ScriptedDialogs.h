@@ -81,7 +81,7 @@ public:
         FontDialogs << initial;
         return Next(Fonts);
     }
-    // The dialog is not shown; OnModal may work it (and accept it).
+    // The dialog's result: Rejected unless OnModal accepts it.
     int ShowModal(QDialog &dialog) override
     {
         Modals << dialog.objectName();

@@ -59,9 +59,9 @@ TEST(RtfReader, EscapesAndSpecialCharacters)
         {"{\\rtf1 \\emdash\\endash\\lquote\\rquote\\ldblquote\\rdblquote\\bullet}",
          "\xE2\x80\x94\xE2\x80\x93\xE2\x80\x98\xE2\x80\x99\xE2\x80\x9C\xE2\x80\x9D\xE2\x80\xA2"},
         {"{\\rtf1 \\u8364?\\uc2\\u8364??x{\\uc0\\u8364 y}\\u8364??z}", "\xE2\x82\xAC\xE2\x82\xAC"
-                                                                      "x\xE2\x82\xAC"
-                                                                      "y\xE2\x82\xAC"
-                                                                      "z"},
+                                                                       "x\xE2\x82\xAC"
+                                                                       "y\xE2\x82\xAC"
+                                                                       "z"},
         {"{\\rtf1 one\\par two\\par\\par}", "one\ntwo\n"},
         {"{\\rtf1 hidden \\v secret\\v0 shown}", "hidden shown"},
         {"{\\rtf1 a{\\*\\unknown skipped {\\b nested}}b{\\unknown kept}}", "abkept"},
@@ -189,6 +189,30 @@ TEST(RtfReader, DamagedInputKeepsWhatWasRead)
     for (const auto &test : cases) {
         SCOPED_TRACE(test.rtf.left(60).toStdString());
         EXPECT_EQ(ReadRtf(test.rtf).PlainText(), QString::fromUtf8(test.text));
+    }
+}
+
+TEST(RtfReader, ToldWhetherTheDocumentIsWhole)
+{
+    const struct
+    {
+        QString rtf;
+        bool whole;
+    } cases[] = {
+        {QStringLiteral("{\\rtf1 a}"), true},
+        {QStringLiteral("{\\rtf1 {\\b a}\\par b}\r\n"), true},
+        {QStringLiteral("{\\rtf1 a}") + QChar(0), true},
+        {QStringLiteral("{\\rtf1 a \\} b}"), true},
+        {QStringLiteral("{\\rtf1 truncated"), false},
+        {QStringLiteral("{\\rtf1 {\\b a}"), false},
+        {QStringLiteral("{\\rtf1 a}}}}b"), false},
+        {QStringLiteral("{\\rtf1 a}b"), false},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.rtf.toStdString());
+        bool whole = !test.whole;
+        ReadRtf(test.rtf, &whole);
+        EXPECT_EQ(whole, test.whole);
     }
 }
 

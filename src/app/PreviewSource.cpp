@@ -1,4 +1,4 @@
-#include "app/PreviewPicture.h"
+#include "app/PreviewSource.h"
 
 #include "app/Dialogs.h"
 #include "app/FilesPage.h"
@@ -37,9 +37,9 @@ QString SamplePictureFile(const TMainForm &window)
     return file;
 }
 
-TPreviewPicture SelectedPicture(const TMainForm &window)
+TPreviewSource SelectedPicture(const TMainForm &window)
 {
-    TPreviewPicture picture;
+    TPreviewSource picture;
     picture.Row = SelectedFileRow(window);
     if (picture.Row >= 0) {
         picture.Entry = window.Document().File(picture.Row);

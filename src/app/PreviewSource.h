@@ -13,7 +13,7 @@ class TMainForm;
 // The picture the window's previews are made from: the file selected on
 // the Files page (a picture, or a movie by its chosen frame), or the
 // built-in sample picture when none is selected.
-struct TPreviewPicture
+struct TPreviewSource
 {
     // The file to read; empty when there is none (no sample either).
     QString File;
@@ -27,7 +27,7 @@ struct TPreviewPicture
 // The row selected on the Files page: the current row when it is
 // selected, else the first selected row; -1 when none is.
 int SelectedFileRow(const TMainForm &window);
-TPreviewPicture SelectedPicture(const TMainForm &window);
+TPreviewSource SelectedPicture(const TMainForm &window);
 
 // The sample picture, written into the instance's temporary folder the
 // first time; empty when it cannot be written.
