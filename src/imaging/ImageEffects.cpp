@@ -50,6 +50,19 @@ VImage RotateImage(const VImage &in, int degrees, const std::vector<double> &bac
                                                  ->set("background", background));
 }
 
+VImage TurnImage(VImage image, int orientation, int degrees, bool flipHorz, bool flipVert,
+                 const std::vector<double> &background)
+{
+    if (orientation != 1)
+        image = OrientImage(image, orientation);
+    image = RotateImage(image, degrees, background);
+    if (flipHorz)
+        image = image.flip(VIPS_DIRECTION_HORIZONTAL);
+    if (flipVert)
+        image = image.flip(VIPS_DIRECTION_VERTICAL);
+    return image;
+}
+
 VImage OrientImage(const VImage &in, int orientation)
 {
     switch (orientation) {

@@ -18,6 +18,11 @@ vips::VImage RotateImage(const vips::VImage &in, int degrees, const std::vector<
 // Turns a picture stored with the given Exif orientation (1..8) upright.
 vips::VImage OrientImage(const vips::VImage &in, int orientation);
 
+// Turns a picture as a file list entry asks: upright from its Exif
+// orientation (1 leaves it as it is), then by degrees, then the flips.
+vips::VImage TurnImage(vips::VImage image, int orientation, int degrees, bool flipHorz, bool flipVert,
+                       const std::vector<double> &background);
+
 // Whether a turn of that many degrees exchanges width and height.
 bool SwapsSides(int degrees);
 bool OrientationSwapsSides(int orientation);

@@ -93,13 +93,7 @@ VImage FitInto(const VImage &image, int width, int height)
 
 VImage Turned(VImage image, int orientation, const TFileInfo &entry, const std::vector<double> &background)
 {
-    if (orientation != 1)
-        image = OrientImage(image, orientation);
-    image = RotateImage(image, entry.Rotate, background);
-    if (entry.FlipHorz)
-        image = image.flip(VIPS_DIRECTION_HORIZONTAL);
-    if (entry.FlipVert)
-        image = image.flip(VIPS_DIRECTION_VERTICAL);
+    image = TurnImage(image, orientation, entry.Rotate, entry.FlipHorz, entry.FlipVert, background);
     // Turning reads the picture out of order; the view wants it whole anyway.
     return image.copy_memory();
 }

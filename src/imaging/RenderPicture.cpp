@@ -50,14 +50,7 @@ public:
 private:
     VImage Turned(VImage image, int orientation) const
     {
-        if (orientation != 1)
-            image = OrientImage(image, orientation);
-        image = RotateImage(image, fEntry.Rotate, fBackground);
-        if (fEntry.FlipHorz)
-            image = image.flip(VIPS_DIRECTION_HORIZONTAL);
-        if (fEntry.FlipVert)
-            image = image.flip(VIPS_DIRECTION_VERTICAL);
-        return image;
+        return TurnImage(std::move(image), orientation, fEntry.Rotate, fEntry.FlipHorz, fEntry.FlipVert, fBackground);
     }
 
     VImage LoadPicture()
