@@ -225,22 +225,18 @@ void TGalleryBuilder::ReportFailures(const QString &stoppedBy)
     QStringList parts;
     if (!stoppedBy.isEmpty())
         parts << stoppedBy;
-    const qsizetype images = fSummary.FailedFiles.size();
-    if (images > 0) {
-        QString text = images == 1 ? QStringLiteral("1 file could not be turned into an image:")
-                                   : QStringLiteral("%1 files could not be turned into images:").arg(images);
-        for (const QString &f : std::as_const(fSummary.FailedFiles))
+    const auto listed = [&parts](const QStringList &files, const QString &one, const QString &many) {
+        if (files.isEmpty())
+            return;
+        QString text = files.size() == 1 ? one : many.arg(files.size());
+        for (const QString &f : files)
             text += u'\n' + f;
         parts << text;
-    }
-    const qsizetype copies = fSummary.FailedCopies.size();
-    if (copies > 0) {
-        QString text = copies == 1 ? QStringLiteral("1 movie could not be copied into the gallery:")
-                                   : QStringLiteral("%1 movies could not be copied into the gallery:").arg(copies);
-        for (const QString &f : std::as_const(fSummary.FailedCopies))
-            text += u'\n' + f;
-        parts << text;
-    }
+    };
+    listed(fSummary.FailedFiles, QStringLiteral("1 file could not be turned into an image:"),
+           QStringLiteral("%1 files could not be turned into images:"));
+    listed(fSummary.FailedCopies, QStringLiteral("1 movie could not be copied into the gallery:"),
+           QStringLiteral("%1 movies could not be copied into the gallery:"));
     if (!parts.isEmpty())
         fHost.ShowError(parts.join(u'\n'));
 }
