@@ -80,19 +80,26 @@ void TTemplateCommands::SaveTemplateButtonClick()
     TProject holder = ColoursOf(fDocument.Project());
     if (!holder.SaveTemplate(*name, [this](const QString &question) { return fDialogs.AskYesNo(question); }))
         return;
-    try {
-        holder.SaveTemplates(fTemplateFile());
-    } catch (const EError &e) {
-        fDialogs.ShowError(e.Message());
+    if (!StoreTemplates(holder))
         return;
-    }
-    fDocument.SetColorTemplates(std::move(holder.ColorTemplates));
     int index = FindName(fCombo, *name);
     if (index < 0) {
         fCombo->addItem(*name);
         index = fCombo->count() - 1;
     }
     fCombo->setCurrentIndex(index);
+}
+
+bool TTemplateCommands::StoreTemplates(TProject &holder)
+{
+    try {
+        holder.SaveTemplates(fTemplateFile());
+    } catch (const EError &e) {
+        fDialogs.ShowError(e.Message());
+        return false;
+    }
+    fDocument.SetColorTemplates(std::move(holder.ColorTemplates));
+    return true;
 }
 
 void TTemplateCommands::DeleteTemplateButtonClick()
@@ -106,13 +113,8 @@ void TTemplateCommands::DeleteTemplateButtonClick()
         return;
     TProject holder = ColoursOf(fDocument.Project());
     holder.ColorTemplates.erase(holder.ColorTemplates.begin() + index);
-    try {
-        holder.SaveTemplates(fTemplateFile());
-    } catch (const EError &e) {
-        fDialogs.ShowError(e.Message());
+    if (!StoreTemplates(holder))
         return;
-    }
-    fDocument.SetColorTemplates(std::move(holder.ColorTemplates));
     fCombo->removeItem(index);
     // The entry before it, else the new first one, else none.
     fCombo->setCurrentIndex(index > 0 ? index - 1 : (fCombo->count() > 0 ? 0 : -1));

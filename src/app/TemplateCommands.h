@@ -6,6 +6,7 @@
 
 class QComboBox;
 class TDialogs;
+class TProject;
 class TProjectDocument;
 
 // The colour templates on the "General" page: the list, applying the
@@ -31,6 +32,10 @@ public:
     void DeleteTemplateButtonClick();
 
 private:
+    // Writes the holder's templates to the templates file and, when that
+    // worked, gives them to the document; a failed write is reported and
+    // changes nothing.
+    bool StoreTemplates(TProject &holder);
     QComboBox *fCombo;
     TProjectDocument &fDocument;
     TDialogs &fDialogs;
