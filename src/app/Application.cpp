@@ -1,7 +1,7 @@
 #include "app/Application.h"
 
 #include "app/AppInfo.h"
-#include "app/MainWindow.h"
+#include "app/window/MainWindow.h"
 #include "imaging/Imaging.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "app/Help.h"
 
-#include "app/Dialogs.h"
+#include "app/dialogs/Dialogs.h"
 #include "project/DataDir.h"
 
 #include <QDir>

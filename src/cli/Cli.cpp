@@ -1,8 +1,8 @@
 #include "cli/Cli.h"
 
-#include "cli/BuildCommand.h"
+#include "cli/CliBuild.h"
 #include "cli/CliSupport.h"
-#include "cli/ProjectCommands.h"
+#include "cli/CliProject.h"
 
 namespace {
 

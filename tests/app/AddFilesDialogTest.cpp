@@ -1,9 +1,9 @@
 #include "FilesTestUtils.h"
 #include "MediaSamples.h"
 
-#include "app/Dialogs.h"
-#include "app/FilePreviewPane.h"
-#include "app/PreviewImage.h"
+#include "app/dialogs/Dialogs.h"
+#include "app/files/FilePreviewPane.h"
+#include "app/previews/PreviewImage.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 
 #include "WindowTest.h"
 
-#include "app/SettingBindings.h"
-#include "app/ThumbnailPreview.h"
+#include "app/bindings/SettingBindings.h"
+#include "app/previews/ThumbnailPreview.h"
 #include "controls/ColorSwatch.h"
 #include "controls/RadioGroup.h"
 #include "project/Colours.h"

@@ -1,6 +1,6 @@
 #include "BindingSupport.h"
 
-#include "app/Dialogs.h"
+#include "app/dialogs/Dialogs.h"
 #include "controls/ButtonEdit.h"
 #include "controls/PictureButton.h"
 #include "controls/SpinEdit.h"

@@ -1,9 +1,9 @@
 #include "WindowTest.h"
 
 #include "MediaSamples.h"
-#include "app/BuildPage.h"
-#include "app/BuildRunner.h"
-#include "build/BuildHost.h"
+#include "app/pages/BuildPage.h"
+#include "app/commands/BuildRunner.h"
+#include "builder/BuildHost.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "WindowTest.h"
 
-#include "app/MakeControls.h"
+#include "app/window/MakeControls.h"
 #include "controls/ButtonEdit.h"
 #include "controls/CheckGroupBox.h"
 #include "controls/ColorSwatch.h"

@@ -1,8 +1,8 @@
 #include "WindowTest.h"
 
-#include "app/EditDescriptionForm.h"
-#include "app/FilesPage.h"
-#include "app/RichTextDocument.h"
+#include "app/editor/EditDescriptionForm.h"
+#include "app/files/FilesPage.h"
+#include "app/editor/RichTextDocument.h"
 #include "html/RichEditToHtml.h"
 #include "html/RtfReader.h"
 #include "html/RtfWriter.h"

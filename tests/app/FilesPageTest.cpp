@@ -1,8 +1,8 @@
 #include "FilesTestUtils.h"
 #include "WindowTest.h"
 
-#include "app/FilesModel.h"
-#include "app/FilesPage.h"
+#include "app/files/FilesModel.h"
+#include "app/files/FilesPage.h"
 #include "app/UserSettings.h"
 
 #include <QAction>

@@ -2,8 +2,8 @@
 #include "MediaSamples.h"
 #include "WindowTest.h"
 
-#include "app/FilesPage.h"
-#include "app/PreviewImage.h"
+#include "app/files/FilesPage.h"
+#include "app/previews/PreviewImage.h"
 #include "app/UserSettings.h"
 #include "controls/PictureButton.h"
 #include "controls/SpinEdit.h"

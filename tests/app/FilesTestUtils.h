@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/FilesPage.h"
-#include "app/PreviewImage.h"
+#include "app/files/FilesPage.h"
+#include "app/previews/PreviewImage.h"
 
 #include <QElapsedTimer>
 #include <QFile>

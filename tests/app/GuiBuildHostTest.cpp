@@ -1,6 +1,6 @@
 #include "ScriptedDialogs.h"
 
-#include "app/GuiBuildHost.h"
+#include "app/commands/GuiBuildHost.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #include "WindowTest.h"
 
-#include "app/AboutBox.h"
+#include "app/dialogs/AboutBox.h"
 #include "app/AppInfo.h"
 #include "app/Help.h"
 

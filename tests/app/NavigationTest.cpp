@@ -1,6 +1,6 @@
 #include "WindowTest.h"
 
-#include "app/BuildRunner.h"
+#include "app/commands/BuildRunner.h"
 #include "controls/PictureButton.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
 #include "BindingSupport.h"
 
 #include "MediaSamples.h"
-#include "app/FilesPage.h"
-#include "app/MasksForm.h"
+#include "app/files/FilesPage.h"
+#include "app/previews/MasksForm.h"
 #include "app/UserSettings.h"
-#include "app/WatermarkPreview.h"
+#include "app/previews/WatermarkPreview.h"
 #include "controls/PictureView.h"
 #include "controls/SpinEdit.h"
 #include "project/DataDir.h"

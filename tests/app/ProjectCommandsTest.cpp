@@ -1,7 +1,7 @@
 #include "WindowTest.h"
 
 #include "app/AppInfo.h"
-#include "app/ProjectCommands.h"
+#include "app/commands/ProjectCommands.h"
 #include "app/UserSettings.h"
 #include "controls/MostRecentFiles.h"
 

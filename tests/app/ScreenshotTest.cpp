@@ -2,12 +2,12 @@
 
 #include "FilesTestUtils.h"
 #include "MediaSamples.h"
-#include "app/AboutBox.h"
-#include "app/BuildRunner.h"
-#include "app/FilesPage.h"
-#include "app/WatermarkPreview.h"
-#include "app/EditDescriptionForm.h"
-#include "app/RichTextDocument.h"
+#include "app/dialogs/AboutBox.h"
+#include "app/commands/BuildRunner.h"
+#include "app/files/FilesPage.h"
+#include "app/previews/WatermarkPreview.h"
+#include "app/editor/EditDescriptionForm.h"
+#include "app/editor/RichTextDocument.h"
 #include "html/RtfReader.h"
 
 #include <QCursor>

@@ -1,7 +1,7 @@
 #include "BindingSupport.h"
 
-#include "app/ProjectCommands.h"
-#include "app/TemplateCommands.h"
+#include "app/commands/ProjectCommands.h"
+#include "app/commands/TemplateCommands.h"
 
 #include <QFile>
 #include <QFileInfo>

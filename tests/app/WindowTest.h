@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ScriptedDialogs.h"
-#include "app/MainWindow.h"
+#include "app/window/MainWindow.h"
 #include "project/DataDir.h"
 #include "project/ProjectDocument.h"
 

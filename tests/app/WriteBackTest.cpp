@@ -1,7 +1,7 @@
 #include "BindingSupport.h"
 
-#include "app/FilesPage.h"
-#include "app/ProjectCommands.h"
+#include "app/files/FilesPage.h"
+#include "app/commands/ProjectCommands.h"
 #include "project/Texts.h"
 
 #include <QCheckBox>

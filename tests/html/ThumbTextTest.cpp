@@ -1,5 +1,5 @@
 #include "html/ThumbText.h"
-#include "build/BuildDriver.h"
+#include "builder/BuildDriver.h"
 #include "html/OutputNames.h"
 #include "project/Project.h"
 

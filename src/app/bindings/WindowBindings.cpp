@@ -1,0 +1,41 @@
+#include "app/window/MainWindow.h"
+
+#include "app/files/FilesPage.h"
+#include "app/previews/PreviewSource.h"
+#include "app/commands/ProjectCommands.h"
+#include "app/bindings/SettingBindings.h"
+#include "app/commands/TemplateCommands.h"
+#include "app/previews/ThumbnailPreview.h"
+#include "app/pages/ThumbnailsPage.h"
+#include "project/ProjectDocument.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QTabWidget>
+
+void TMainForm::MakeBindings()
+{
+    fBindings = new TSettingBindings(*this);
+
+    fTemplates = new TTemplateCommands(
+        findChild<QComboBox *>(QStringLiteral("TemplateCombo")), *fDocument, *fDialogs,
+        [this] { return fCommands->TemplateFile(); }, this);
+    connect(findChild<QAbstractButton *>(QStringLiteral("SaveTemplateButton")), &QAbstractButton::clicked, fTemplates,
+            &TTemplateCommands::SaveTemplateButtonClick);
+    connect(findChild<QAbstractButton *>(QStringLiteral("DeleteTemplateButton")), &QAbstractButton::clicked, fTemplates,
+            &TTemplateCommands::DeleteTemplateButtonClick);
+
+    // The thumbnail preview follows the settings marked for it (through the
+    // document), the file selected on the Files page and that file's
+    // rotation and flips; it is drawn when its page comes into sight.
+    fThumbnailPreview = new TThumbnailPreview(
+        ThumbnailsPage->ThumbImageEn, *fDocument, [this] { return SelectedPicture(*this); }, this);
+    connect(FilesPage, &TFilesPage::selectionChanged, fThumbnailPreview, &TThumbnailPreview::SelectionChanged);
+    connect(fDocument, &TProjectDocument::filesReset, fThumbnailPreview, &TThumbnailPreview::SelectionChanged);
+    connect(fDocument, &TProjectDocument::fileChanged, fThumbnailPreview, [this](int row) {
+        if (row == SelectedFileRow(*this))
+            fThumbnailPreview->Invalidate();
+    });
+    connect(this, &TMainForm::pageShown, fThumbnailPreview, &TThumbnailPreview::Refresh);
+    connect(ThumbsPageControl, &QTabWidget::currentChanged, fThumbnailPreview, &TThumbnailPreview::Refresh);
+}

@@ -1,0 +1,466 @@
+#include "app/window/MainWindow.h"
+
+#include "app/AppInfo.h"
+#include "app/pages/BuildPage.h"
+#include "app/commands/BuildRunner.h"
+#include "app/dialogs/Dialogs.h"
+#include "app/files/FileSizes.h"
+#include "app/files/FilesPage.h"
+#include "app/pages/GeneralPage.h"
+#include "app/commands/GuiBuildHost.h"
+#include "app/Help.h"
+#include "app/pages/ImagePagesPage.h"
+#include "app/pages/ImagesPage.h"
+#include "app/window/MakeControls.h"
+#include "app/pages/NavigationPage.h"
+#include "app/pages/OutputPage.h"
+#include "app/previews/PreviewImage.h"
+#include "app/commands/ProjectCommands.h"
+#include "app/pages/ThumbPagesPage.h"
+#include "app/pages/ThumbnailsPage.h"
+#include "app/pages/TitlesPage.h"
+#include "app/UserSettings.h"
+#include "controls/MostRecentFiles.h"
+#include "controls/PictureButton.h"
+#include "project/ProjectDocument.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+
+namespace {
+
+// The access keys of the menu bar ("&File", "&Design", "&Build", "&Help"),
+// which the pages leave to it.
+const QString kMenuKeys = QStringLiteral("FDBH");
+
+// The navigation bar's colours.
+const QColor kNavFace(0xA0, 0xA0, 0xA4);
+const QColor kNavDown(0x84, 0x92, 0xB5);
+const QColor kNavHot(0xD6, 0xD3, 0xDE);
+
+} // namespace
+
+TMainForm::TMainForm(std::unique_ptr<TDialogs> dialogs, QWidget *parent)
+    : QMainWindow(parent)
+    , fDialogs(std::move(dialogs))
+    , fInstanceFiles(std::make_unique<TInstanceFiles>())
+    , fDocument(new TProjectDocument(this))
+    , fFileSizes(std::make_unique<TFileSizes>())
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(WindowIcon(QStringLiteral("lumafold")));
+    SetHelpTopic(this, 1000);
+    if (!fDialogs)
+        fDialogs = std::make_unique<TWidgetDialogs>(this);
+    fHelp = std::make_unique<THelp>(*fDialogs);
+
+    fRecent = new TMostRecentFiles(this);
+    fCommands = new TProjectCommands(
+        *fDocument, *fDialogs, *fRecent, [this] { WriteProjectToControls(); }, this);
+    fCommands->SetTemplateFile(PrepareTemplateFile());
+    fBuilder = new TBuildRunner(
+        *fDocument, *fDialogs, [this] { return fCommands->SaveProject() != TSaveResult::Failed; }, this);
+
+    auto *body = new QWidget(this);
+    auto *row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 4, 0);
+    row->setSpacing(6);
+    row->addWidget(MakeNavBar());
+    row->addWidget(MakePages(), 1);
+    setCentralWidget(body);
+
+    MakeActions();
+    MakeMenus();
+    MakeToolBar();
+    MakeStatusBar();
+    MakeBindings();
+
+    fRecent->SetMaxFiles(5);
+    fRecent->SetShowFullPath(true);
+    fRecent->SetMenuPosition(2);
+    fRecent->SetRemoveMissingFiles(false);
+    fRecent->SetOwnerMenuItem(ReopenMenu);
+    fRecent->SetRegistryPath(ShortVersion());
+    connect(fRecent, &TMostRecentFiles::menuClicked, fCommands, &TProjectCommands::Reopen);
+    connect(fRecent, &TMostRecentFiles::fileNotExist, fCommands, &TProjectCommands::RecentFileMissing);
+    connect(fCommands, &TProjectCommands::reopened, this, [this] {
+        if (fDocument->FileCount() > 0)
+            FilesPage->SelectRow(0);
+    });
+
+    connect(fDocument, &TProjectDocument::modifiedChanged, this, &TMainForm::UpdateTitle);
+    connect(fDocument, &TProjectDocument::fileNameChanged, this, &TMainForm::UpdateTitle);
+    connect(fDocument, &TProjectDocument::projectReplaced, this, &TMainForm::UpdateTitle);
+    connect(fDocument, &TProjectDocument::projectReplaced, this, [this] { fFileSizes->Clear(); });
+    for (auto signal : {&TProjectDocument::filesInserted, &TProjectDocument::filesRemoved})
+        connect(fDocument, signal, this, [this] { StatusBarFilesInfo(); });
+    connect(fDocument, &TProjectDocument::filesReset, this, [this] { StatusBarFilesInfo(); });
+    connect(fDocument, &TProjectDocument::settingChanged, this, [this](const TSetting *setting) {
+        const QLatin1String name = setting->NameText();
+        if (name == QLatin1String("TableCols") || name == QLatin1String("TableRows"))
+            StatusBarFilesInfo();
+    });
+
+    TGuiBuildHost &host = fBuilder->Host();
+    connect(&host, &TGuiBuildHost::progressCleared, BuildPage, &TBuildPage::ClearProgress);
+    connect(&host, &TGuiBuildHost::progressShown, BuildPage, &TBuildPage::ShowProgress);
+    connect(&host, &TGuiBuildHost::statusShown, this,
+            [this](TBuildStatus status) { fStatus[0]->setText(::StatusText(status)); });
+    connect(&host, &TGuiBuildHost::currentFileShown, this,
+            [this](const QString &name) { fStatus[1]->setText(CurrentFileText(name)); });
+    connect(fBuilder, &TBuildRunner::started, this, &TMainForm::BuildStarted);
+    connect(fBuilder, &TBuildRunner::finished, this, [this](TBuildCommand command) { BuildFinished(command); });
+
+    auto *help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, &TMainForm::ShowContextHelp);
+    qApp->installEventFilter(this);
+
+    UpdateTitle();
+    FixWindowSize();
+}
+
+TMainForm::~TMainForm()
+{
+    qApp->removeEventFilter(this);
+    // A build still running (the application is quitting) stops first,
+    // while everything it reports to still exists.
+    delete fBuilder;
+    fBuilder = nullptr;
+    // So does a preview still reading, before the folder it may write the
+    // movie frame into goes.
+    FilesPage->PreviewImage->Stop();
+}
+
+void TMainForm::Start(const QString &fileName)
+{
+    fCommands->Start(fileName);
+}
+
+// ------------------------------------------------------------------ frame
+
+QWidget *TMainForm::MakeNavBar()
+{
+    fNavBar = new QWidget(this);
+    fNavBar->setObjectName(QStringLiteral("NavBar"));
+    fNavBar->setAutoFillBackground(true);
+    QPalette palette = fNavBar->palette();
+    palette.setColor(QPalette::Window, kNavFace);
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    fNavBar->setPalette(palette);
+    auto *column = new QVBoxLayout(fNavBar);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    fNavButtons = new QButtonGroup(this);
+    fNavButtons->setExclusive(true);
+    const struct
+    {
+        const char *Name;
+        const char *Caption;
+        int Tag;
+        const char *Icon;
+    } kButtons[] = {
+        {"FilesSpeedButton", "Files", FilesPageIndex, "nav-files"},
+        {"GallerySpeedButton", "Gallery Settings", GalleryPageIndex, "nav-gallery"},
+        {"ThumbsSpeedButton", "Thumbnail Pages", ThumbsPageIndex, "nav-thumbnails"},
+        {"ImagesSpeedButton", "Image and Video Pages", ImagesPageIndex, "nav-images"},
+        {"AdvancedSpeedButton", "Output", OutputPageIndex, "nav-output"},
+        {"BuildSpeedButton", "Build Gallery", BuildPageIndex, "nav-build"},
+    };
+    int width = 100;
+    for (const auto &b : kButtons) {
+        auto *button = new TPictureButton(fNavBar);
+        button->setObjectName(QLatin1String(b.Name));
+        button->setText(QLatin1String(b.Caption));
+        button->setAccessibleName(QLatin1String(b.Caption));
+        button->setToolTip(QLatin1String(b.Caption));
+        button->setIcon(WindowIcon(QLatin1String(b.Icon)));
+        const int side = IconSide(button, 16) * 2;
+        button->setIconSize(QSize(side, side));
+        button->setCheckable(true);
+        button->SetWordWrap(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setProperty("tag", b.Tag);
+        button->SetColours({kNavFace, kNavDown, kNavDown, kNavDown, kNavHot});
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        fNavButtons->addButton(button, b.Tag);
+        column->addWidget(button);
+        width = std::max(width, button->sizeHint().width());
+        connect(button, &TPictureButton::clicked, this, [this, button] { NavBarButtonClick(button); });
+    }
+    fNavBar->setFixedWidth(width);
+    fNavButtons->button(FilesPageIndex)->setChecked(true);
+    return fNavBar;
+}
+
+namespace {
+
+QWidget *TabbedPage(QWidget *parent, const char *name, int topic, const char *tabsName, QTabWidget **tabs)
+{
+    auto *page = new QWidget(parent);
+    page->setObjectName(QLatin1String(name));
+    SetHelpTopic(page, topic);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    *tabs = new QTabWidget(page);
+    (*tabs)->setObjectName(QLatin1String(tabsName));
+    layout->addWidget(*tabs);
+    return page;
+}
+
+} // namespace
+
+QStackedWidget *TMainForm::MakePages()
+{
+    fPages = new QStackedWidget(this);
+    fPages->setObjectName(QStringLiteral("PageControl"));
+    const TPageContext context{*fDocument, *fDialogs, *fInstanceFiles};
+
+    FilesPage = new TFilesPage(context, fPages);
+    fPages->addWidget(FilesPage);
+
+    QWidget *images = TabbedPage(fPages, "ImagesTabSheet", 1011, "ImagesPageControl", &ImagesPageControl);
+    ImagesPage = new TImagesPage(ImagesPageControl);
+    ImagePagesPage = new TImagePagesPage(ImagesPageControl);
+    ImagesPageControl->addTab(ImagesPage, QStringLiteral("Images"));
+    ImagesPageControl->addTab(ImagePagesPage, QStringLiteral("Image and Video Pages"));
+    fPages->addWidget(images);
+
+    QWidget *thumbs = TabbedPage(fPages, "ThumbsTabSheet", 1012, "ThumbsPageControl", &ThumbsPageControl);
+    ThumbnailsPage = new TThumbnailsPage(ThumbsPageControl);
+    ThumbPagesPage = new TThumbPagesPage(ThumbsPageControl);
+    ThumbsPageControl->addTab(ThumbnailsPage, QStringLiteral("Thumbnails"));
+    ThumbsPageControl->addTab(ThumbPagesPage, QStringLiteral("Thumbnail Pages"));
+    fPages->addWidget(thumbs);
+
+    QWidget *gallery = TabbedPage(fPages, "GalleryTabSheet", 1013, "GalleryPageControl", &GalleryPageControl);
+    GeneralPage = new TGeneralPage(GalleryPageControl);
+    NavigationPage = new TNavigationPage(GalleryPageControl);
+    GalleryPageControl->addTab(GeneralPage, QStringLiteral("General"));
+    GalleryPageControl->addTab(NavigationPage, QStringLiteral("Navigation"));
+    GalleryPageControl->addTab(new TTitlesPage(GalleryPageControl), QStringLiteral("Titles"));
+    GalleryPageControl->addTab(new THeaderFooterPage(GalleryPageControl), QStringLiteral("Header/Footer"));
+    GalleryPageControl->addTab(new TMetaTagsPage(GalleryPageControl), QStringLiteral("META Tags"));
+    fPages->addWidget(gallery);
+
+    QWidget *output = TabbedPage(fPages, "OutputTabSheet", 1015, "OutputPageControl", &OutputPageControl);
+    OutputPage = new TOutputPage(OutputPageControl);
+    OutputPageControl->addTab(OutputPage, QStringLiteral("Output"));
+    fPages->addWidget(output);
+
+    BuildPage = new TBuildPage(fPages);
+    fPages->addWidget(BuildPage);
+
+    for (int i = 0; i < fPages->count(); ++i)
+        AssignAccessKeys(fPages->widget(i), kMenuKeys);
+
+    connect(BuildPage->BuildAllBtn, &QPushButton::clicked, this, &TMainForm::BuildAllBtnClick);
+    connect(BuildPage->BuildImagesBtn, &QPushButton::clicked, this, &TMainForm::BuildImagesBtnClick);
+    connect(BuildPage->BuildThumbsBtn, &QPushButton::clicked, this, &TMainForm::BuildThumbsBtnClick);
+    connect(BuildPage->OpenTargetFolderButton, &QPushButton::clicked, this, &TMainForm::OpenTargetFolderButtonClick);
+    return fPages;
+}
+
+void TMainForm::MakeStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setSizeGripEnabled(false);
+    for (int i = 0; i < 2; ++i) {
+        fStatus[i] = new QLabel(bar);
+        fStatus[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        fStatus[i]->setAccessibleName(i == 0 ? QStringLiteral("Status") : QStringLiteral("File"));
+        KeepReadableWhenDisabled(fStatus[i]);
+    }
+    // The first panel holds "Files Count: 9999 - Gallery Pages: 999" whole.
+    const int first =
+        fStatus[0]->fontMetrics().horizontalAdvance(QStringLiteral("Files Count: 99999 - Gallery Pages: 9999"));
+    fStatus[0]->setMinimumWidth(std::max(246, first + 8));
+    bar->addWidget(fStatus[0]);
+    bar->addWidget(fStatus[1], 1);
+}
+
+void TMainForm::FixWindowSize()
+{
+    // The window keeps one size: a 676 x 458 client area with the menu bar
+    // above, the size the pages were designed for, or what our fonts need
+    // when that is more.
+    ensurePolished();
+    const QSize wanted(676, 458 + menuBar()->sizeHint().height());
+    setFixedSize(minimumSizeHint().expandedTo(wanted));
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (fShown)
+        return;
+    fShown = true;
+    if (QScreen *s = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(s->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    fDocument->SetModified(false);
+}
+
+void TMainForm::UpdateTitle()
+{
+    setWindowTitle(AppTitle() + QStringLiteral(" - [") + fDocument->FileName() + u']' +
+                   (fDocument->Modified() ? QStringLiteral(" *") : QString()));
+}
+
+QString TMainForm::StatusText(int panel) const
+{
+    return panel >= 0 && panel < 2 ? fStatus[panel]->text() : QString();
+}
+
+void TMainForm::StatusBarFilesInfo()
+{
+    const TProject &p = fDocument->Project();
+    const int rows = fDocument->FileCount();
+    const int perPage = p.TableCols * p.TableRows;
+    const int pages = perPage < 1 ? 0 : (rows + perPage - 1) / perPage;
+    const std::int64_t total = fFileSizes->Total(p.FilesList);
+    fStatus[0]->setText(QStringLiteral("Files Count: %1 - Gallery Pages: %2").arg(rows).arg(pages));
+    fStatus[1]->setText(QStringLiteral("Total Size: %1 bytes (%2 KB)").arg(total).arg(total / 1024));
+}
+
+// ------------------------------------------------------------- navigation
+
+void TMainForm::NavBarButtonClick(QObject *sender)
+{
+    const QVariant tag = sender ? sender->property("tag") : QVariant();
+    if (tag.isValid())
+        ShowPage(tag.toInt());
+}
+
+void TMainForm::ShowPage(int tag)
+{
+    if (tag < 0 || tag >= fPages->count())
+        return;
+    fPages->setCurrentIndex(tag);
+    if (QAbstractButton *button = fNavButtons->button(tag))
+        button->setChecked(true);
+    // The keyboard goes to the page: its first control that takes it.
+    QWidget *page = fPages->currentWidget();
+    QWidget *first = page->nextInFocusChain();
+    while (first && first != page &&
+           !(page->isAncestorOf(first) && first->isEnabled() && first->isVisibleTo(page) &&
+             (first->focusPolicy() & Qt::TabFocus)))
+        first = first->nextInFocusChain();
+    if (first && first != page)
+        first->setFocus(Qt::OtherFocusReason);
+    if (tag == FilesPageIndex) {
+        // Files may have changed on the disk meanwhile.
+        fFileSizes->Clear();
+        StatusBarFilesInfo();
+    }
+    Q_EMIT pageShown(tag);
+}
+
+int TMainForm::ActivePage() const
+{
+    return fPages->currentIndex();
+}
+
+QWidget *TMainForm::ActiveSubPage() const
+{
+    QWidget *page = fPages->currentWidget();
+    for (QTabWidget *tabs : {ImagesPageControl, ThumbsPageControl, GalleryPageControl, OutputPageControl}) {
+        if (page->isAncestorOf(tabs))
+            return tabs->currentWidget();
+    }
+    return page;
+}
+
+TPictureButton *TMainForm::NavButton(int tag) const
+{
+    return static_cast<TPictureButton *>(fNavButtons->button(tag));
+}
+
+// ------------------------------------------------------------- busy state
+
+void TMainForm::DisableAllControls()
+{
+    fDisabledActions.clear();
+    const QList<QAction *> actions = findChildren<QAction *>();
+    for (QAction *a : actions) {
+        if (a->isEnabled()) {
+            a->setEnabled(false);
+            fDisabledActions << a;
+        }
+    }
+    for (QWidget *w : {static_cast<QWidget *>(menuBar()), static_cast<QWidget *>(ToolBar), fNavBar,
+                       static_cast<QWidget *>(fPages), static_cast<QWidget *>(statusBar())})
+        w->setEnabled(false);
+}
+
+void TMainForm::EnableAllControls()
+{
+    for (QWidget *w : {static_cast<QWidget *>(menuBar()), static_cast<QWidget *>(ToolBar), fNavBar,
+                       static_cast<QWidget *>(fPages), static_cast<QWidget *>(statusBar())})
+        w->setEnabled(true);
+    for (QAction *a : std::as_const(fDisabledActions))
+        a->setEnabled(true);
+    fDisabledActions.clear();
+}
+
+void TMainForm::BuildStarted(TBuildCommand command)
+{
+    fFocusBeforeBuild = QApplication::focusWidget();
+    DisableAllControls();
+    if (command == TBuildCommand::Gallery)
+        BuildPage->SetAnimation(true);
+    // With every control disabled the window itself takes the keys, so
+    // Escape reaches it.
+    setFocus(Qt::OtherFocusReason);
+}
+
+void TMainForm::BuildFinished(TBuildCommand)
+{
+    BuildPage->SetAnimation(false);
+    EnableAllControls();
+    if (fFocusBeforeBuild && fFocusBeforeBuild->window() == this && fFocusBeforeBuild->isEnabled())
+        fFocusBeforeBuild->setFocus(Qt::OtherFocusReason);
+}
+
+// ----------------------------------------------------------------- events
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window sees every key before its controls do.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        fLastKeyPressed = key->key();
+        if (key->key() == Qt::Key_Escape && fBuilder->Running())
+            fBuilder->RequestCancel();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (fBuilder->Running() || !fCommands->QueryClose()) {
+        event->ignore();
+        return;
+    }
+    fInstanceFiles->RemovePreviewFiles();
+    event->accept();
+}

@@ -1,0 +1,460 @@
+#include "builder/BuildDriver.h"
+
+#include "html/ImagePages.h"
+#include "html/NavImages.h"
+#include "html/OutputNames.h"
+#include "html/PageHead.h"
+#include "html/ThumbPages.h"
+#include "html/Utils.h"
+#include "imaging/ImageHeader.h"
+#include "project/AtomicFile.h"
+#include "project/Errors.h"
+#include "project/PictureFiles.h"
+#include "project/ProjectDocument.h"
+#include "project/ProjectSettings.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <thread>
+
+TBuildRequest::TBuildRequest(TProject project)
+    : Project(std::move(project))
+    , TargetDir(TargetFolderPath(Project.TargetDir))
+{}
+
+TGalleryBuilder::TGalleryBuilder(TBuildRequest request, BuildHost &host)
+    : fRequest(std::move(request))
+    , fProject(fRequest.Project)
+    , fHost(host)
+    , fImagesBuilt(fRequest.ImagesBuilt)
+    , fThumbsBuilt(fRequest.ThumbsBuilt)
+    , fRequestCount(int(fProject.FilesList.size()))
+    , fStarted(QDateTime::currentDateTime())
+{
+    fWork.resize(fProject.FilesList.size());
+    for (size_t i = 0; i < fWork.size(); ++i)
+        fWork[i].RequestIndex = int(i);
+    fOutputs.Entries.resize(fProject.FilesList.size());
+}
+
+TExistingFiles TGalleryBuilder::ExistingFiles() const
+{
+    return fRequest.ExistingFiles.value_or(fProject.OverwriteImages);
+}
+
+int TGalleryBuilder::WorkerCount() const
+{
+    if (fRequest.Jobs > 0)
+        return fRequest.Jobs;
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+bool TGalleryBuilder::CancelAsked()
+{
+    return fRequest.Cancel && fRequest.Cancel->exchange(false) && fHost.AskCancel();
+}
+
+void TGalleryBuilder::ImagesChanged()
+{
+    fImagesBuilt = false;
+    fThumbsBuilt = false;
+}
+
+void TGalleryBuilder::ThumbsChanged()
+{
+    fThumbsBuilt = false;
+}
+
+void TGalleryBuilder::ShowProgress(TProgressKind kind, int current, int total, bool done)
+{
+    if (done && (kind == TProgressKind::ImagePages || kind == TProgressKind::ThumbPages))
+        fSummary.PagesWritten += total;
+    fHost.ShowProgress(kind, current, total, done);
+}
+
+// ------------------------------------------------------------------ commands
+
+namespace {
+
+QElapsedTimer StartTimer()
+{
+    QElapsedTimer timer;
+    timer.start();
+    return timer;
+}
+
+} // namespace
+
+void TGalleryBuilder::Begin()
+{
+    fSummary = TBuildSummary();
+    for (TWork &w : fWork)
+        w.Error.clear();
+    // A project file may hold any number; the build takes what the window
+    // would show, so that no setting can make it run out of time or memory.
+    for (const QString &change : BringIntoRange(fProject))
+        fHost.ShowWarning(QStringLiteral("The project's setting ") + change + u'.');
+}
+
+TBuildResult TGalleryBuilder::Finish(TBuildOutcome outcome)
+{
+    TBuildResult result;
+    result.Outcome = outcome;
+    result.TargetDir = fCheckedTarget;
+    result.ImagesBuilt = fImagesBuilt;
+    result.ThumbsBuilt = fThumbsBuilt;
+    result.MaxImageWidth = fMaxImageWidth;
+    result.MaxImageHeight = fMaxImageHeight;
+    result.Entries.resize(size_t(fRequestCount));
+    for (size_t i = 0; i < fWork.size(); ++i) {
+        TEntryResult &entry = result.Entries[size_t(fWork[i].RequestIndex)];
+        entry.FileName = fProject.FilesList[i].FileName;
+        entry.Output = fOutputs.Entries[i];
+        entry.Image = fWork[i].Image;
+        entry.Thumb = fWork[i].Thumb;
+        entry.Error = fWork[i].Error;
+    }
+    for (const TGone &gone : fVanished)
+        result.Entries[size_t(gone.RequestIndex)] = gone.Result;
+    result.Summary = fSummary;
+    return result;
+}
+
+TBuildResult TGalleryBuilder::BuildGallery()
+{
+    const QElapsedTimer timer = StartTimer();
+    Begin();
+    if (fProject.FilesList.empty()) {
+        fHost.ShowError(QStringLiteral("Please select files first."));
+        return Finish(TBuildOutcome::Failed);
+    }
+
+    bool failed = false;
+    try {
+        fHost.ClearProgress();
+        fBuildCancelled = false;
+        CheckPictureSettings(true);
+        if (fProject.imSlideShow)
+            fThumbsBuilt = true;
+        if (!fBuildCancelled)
+            BuildImages();
+        if (!fBuildCancelled && !fProject.imSlideShow)
+            BuildThumbs();
+        if (!fBuildCancelled)
+            WriteStyleSheet();
+        if (!fBuildCancelled && fThumbsBuilt && !fProject.imSlideShow)
+            BuildThumbPages();
+        if (!fBuildCancelled && fImagesBuilt && (fProject.imSlideShow || !fProject.thLinkToImages))
+            BuildImagePages();
+        if (!fBuildCancelled) {
+            if (!HasFailures())
+                fHost.ShowInfo(QStringLiteral("Gallery was build successfully!"));
+            else {
+                ReportFailures();
+                failed = true;
+            }
+        }
+    } catch (const EError &e) {
+        // The files that failed before are named too, not only the one that
+        // stopped the build.
+        ReportFailures(e.Message());
+        failed = true;
+    }
+
+    const bool cancelled = fBuildCancelled;
+    fBuildCancelled = false;
+    fSummary.Milliseconds = timer.elapsed();
+    TBuildResult result =
+        Finish(failed ? TBuildOutcome::Failed : (cancelled ? TBuildOutcome::Cancelled : TBuildOutcome::Done));
+    if (!failed && fProject.ShowWhenReady) {
+        QString target = fCheckedTarget.isEmpty() ? fRequest.TargetDir : fCheckedTarget;
+        while (target.endsWith(QDir::separator()))
+            target.chop(1);
+        if (!target.isEmpty())
+            result.PageToOpen = target + QDir::separator() + fProject.IndexFile + fProject.HTMLExt;
+    }
+    return result;
+}
+
+TBuildResult TGalleryBuilder::BuildImagesCommand()
+{
+    return RunStageCommand(&TGalleryBuilder::BuildImages, QStringLiteral("Images were build successfully!"));
+}
+
+TBuildResult TGalleryBuilder::BuildThumbsCommand()
+{
+    return RunStageCommand(&TGalleryBuilder::BuildThumbs, QStringLiteral("Thumbnails were build successfully!"));
+}
+
+TBuildResult TGalleryBuilder::RunStageCommand(void (TGalleryBuilder::*stage)(), const QString &success)
+{
+    const QElapsedTimer timer = StartTimer();
+    Begin();
+    if (fProject.FilesList.empty()) {
+        fHost.ShowError(QStringLiteral("Please select files first."));
+        return Finish(TBuildOutcome::Failed);
+    }
+    TBuildOutcome outcome = TBuildOutcome::Done;
+    try {
+        fHost.ClearProgress();
+        (this->*stage)();
+        if (!fStageCompleted)
+            outcome = TBuildOutcome::Cancelled;
+        else if (HasFailures()) {
+            ReportFailures();
+            outcome = TBuildOutcome::Failed;
+        } else
+            fHost.ShowInfo(success);
+    } catch (const EError &e) {
+        ReportFailures(e.Message());
+        outcome = TBuildOutcome::Failed;
+    }
+    fSummary.Milliseconds = timer.elapsed();
+    return Finish(outcome);
+}
+
+bool TGalleryBuilder::HasFailures() const
+{
+    return !fSummary.FailedFiles.isEmpty() || !fSummary.FailedCopies.isEmpty();
+}
+
+void TGalleryBuilder::ReportFailures(const QString &stoppedBy)
+{
+    QStringList parts;
+    if (!stoppedBy.isEmpty())
+        parts << stoppedBy;
+    const auto listed = [&parts](const QStringList &files, const QString &one, const QString &many) {
+        if (files.isEmpty())
+            return;
+        QString text = files.size() == 1 ? one : many.arg(files.size());
+        for (const QString &f : files)
+            text += u'\n' + f;
+        parts << text;
+    };
+    listed(fSummary.FailedFiles, QStringLiteral("1 file could not be turned into an image:"),
+           QStringLiteral("%1 files could not be turned into images:"));
+    listed(fSummary.FailedCopies, QStringLiteral("1 movie could not be copied into the gallery:"),
+           QStringLiteral("%1 movies could not be copied into the gallery:"));
+    if (!parts.isEmpty())
+        fHost.ShowError(parts.join(u'\n'));
+}
+
+// ------------------------------------------------------------- target folder
+
+bool TGalleryBuilder::CheckTargetFolder()
+{
+    const QString target = fRequest.TargetDir;
+    if (target.isEmpty()) {
+        fHost.ShowError(QStringLiteral("Please choose target directory first."));
+        fBuildCancelled = true;
+        return false;
+    }
+    if (target != fProject.TargetDir) {
+        fProject.TargetDir = target;
+        ImagesChanged();
+    }
+    fCheckedTarget = target;
+    CheckOutputNames();
+
+    if (TargetFolderExists(target))
+        return true;
+    RefuseNonFolder(target);
+    if (!fHost.AskYesNo(QStringLiteral("Target directory does not exist. Do you want to create it?"))) {
+        fBuildCancelled = true;
+        return false;
+    }
+    CreateTargetFolder(target, true);
+    return true;
+}
+
+void TGalleryBuilder::CheckOutputNames() const
+{
+    // Every generated file goes into the target folder or one of its two
+    // subfolders. A project from elsewhere must not be able to aim the
+    // build at other places through a folder or a name setting.
+    auto escapes = [](const QString &part) {
+        QString p = part;
+        p.replace(u'\\', u'/');
+        if (QDir::isAbsolutePath(p))
+            return true;
+        const QStringList pieces = p.split(u'/');
+        return pieces.contains(QStringLiteral(".."));
+    };
+    auto hasSeparator = [](const QString &part) { return part.contains(u'/') || part.contains(u'\\'); };
+    const struct
+    {
+        const char *name;
+        const QString &value;
+        bool folder;
+    } checks[] = {
+        {"iFolder", fProject.iFolder, true},      {"thFolder", fProject.thFolder, true},
+        {"IndexFile", fProject.IndexFile, false}, {"HTMLExt", fProject.HTMLExt, false},
+        {"iPrefix", fProject.iPrefix, false},     {"iSuffix", fProject.iSuffix, false},
+        {"thPrefix", fProject.thPrefix, false},   {"thSuffix", fProject.thSuffix, false},
+    };
+    for (const auto &c : checks) {
+        if (c.folder ? escapes(c.value) : hasSeparator(c.value))
+            throw EError(QStringLiteral("The setting %1 (\"%2\") would put files outside the target folder %3.")
+                             .arg(QLatin1String(c.name), c.value, fProject.TargetDir));
+    }
+}
+
+void TGalleryBuilder::CheckPictureSettings(bool pages) const
+{
+    // Checked before any work, so that a project from elsewhere cannot put
+    // a file that is no picture into the gallery, and the user learns of a
+    // mistyped picture before the images are built rather than after.
+    const TProject &p = fProject;
+    if (p.AddWatermark && p.WMType == wtImage)
+        CheckPictureSetting("WMImageFile", p.WMImageFile);
+    if (!pages)
+        return;
+    CheckPictureSetting("Background", p.Background);
+    if (!p.imTextLinks && !p.imInternalImages) {
+        CheckPictureSetting("imFirstFile", p.imFirstFile);
+        CheckPictureSetting("imPreviousFile", p.imPreviousFile);
+        CheckPictureSetting("imGalleryFile", p.imGalleryFile);
+        CheckPictureSetting("imNextFile", p.imNextFile);
+        CheckPictureSetting("imLastFile", p.imLastFile);
+    }
+    if (!p.thTextLinks && !p.thInternalImages) {
+        CheckPictureSetting("thFirstFile", p.thFirstFile);
+        CheckPictureSetting("thPreviousFile", p.thPreviousFile);
+        CheckPictureSetting("thNextFile", p.thNextFile);
+        CheckPictureSetting("thLastFile", p.thLastFile);
+    }
+}
+
+void TGalleryBuilder::DropVanishedFiles()
+{
+    for (size_t i = 0; i < fProject.FilesList.size();) {
+        const QString name = fProject.FilesList[i].FileName;
+        if (QFileInfo(name).isFile()) {
+            ++i;
+            continue;
+        }
+        fSummary.DroppedFiles << name;
+        TGone gone{fWork[i].RequestIndex, TEntryResult()};
+        gone.Result.FileName = name;
+        gone.Result.Vanished = true;
+        gone.Result.Image = fWork[i].Image;
+        gone.Result.Thumb = fWork[i].Thumb;
+        fVanished.push_back(gone);
+        fProject.FilesList.erase(fProject.FilesList.begin() + qsizetype(i));
+        fOutputs.Entries.erase(fOutputs.Entries.begin() + qsizetype(i));
+        fWork.erase(fWork.begin() + qsizetype(i));
+    }
+}
+
+void TGalleryBuilder::ClearTemporaries(const QString &folder, const QSet<QString> &names) const
+{
+    RemoveAtomicTemporaries(folder, names, fStarted);
+}
+
+QSet<QString> TGalleryBuilder::TargetFolderNames() const
+{
+    const TProject &p = fProject;
+    QSet<QString> names = {QStringLiteral("main.css"),  QStringLiteral("first.gif"), QStringLiteral("prev.gif"),
+                           QStringLiteral("home.gif"),  QStringLiteral("next.gif"),  QStringLiteral("last.gif"),
+                           QStringLiteral("pause.gif"), QStringLiteral("play.gif"),  p.IndexFile + p.HTMLExt};
+    if (!p.Background.isEmpty())
+        names.insert(WebSafeName(FileNameOf(p.Background)));
+    const struct
+    {
+        const QString &file;
+        const char *name;
+    } navPictures[] = {
+        {p.imFirstFile, "navfirst"},     {p.imPreviousFile, "navprev"}, {p.imGalleryFile, "navhome"},
+        {p.imNextFile, "navnext"},       {p.imLastFile, "navlast"},     {p.thFirstFile, "thnavfirst"},
+        {p.thPreviousFile, "thnavprev"}, {p.thNextFile, "thnavnext"},   {p.thLastFile, "thnavlast"},
+    };
+    for (const auto &nav : navPictures)
+        names.insert(QLatin1String(nav.name) + NavImageExtension(nav.file));
+    for (int page = 1; page <= GalleryPageCount(p); ++page)
+        names.insert(ThumbPageName(p, page));
+    for (const QString &page : ImagePageNames(p, fOutputs))
+        names.insert(page);
+    for (const TFileInfo &entry : p.FilesList) {
+        if (IsMovieFileName(entry.FileName))
+            names.insert(FileNameOf(entry.FileName));
+    }
+    return names;
+}
+
+void TGalleryBuilder::MeasureMovies()
+{
+    if (fMoviesMeasured || !fProject.thLinkToVideos)
+        return;
+    fMoviesMeasured = true;
+    for (size_t i = 0; i < fProject.FilesList.size(); ++i) {
+        if (!IsMovieFileName(fProject.FilesList[i].FileName))
+            continue;
+        TOutputEntry &entry = fOutputs.Entries[i];
+        if (!ReadMovieSize(fProject.FilesList[i].FileName, entry.MovieWidth, entry.MovieHeight))
+            entry.MovieWidth = entry.MovieHeight = 0;
+    }
+}
+
+// --------------------------------------------------------------- page stages
+
+void TGalleryBuilder::WriteStyleSheet()
+{
+    if (!CheckTargetFolder())
+        return;
+    ClearTemporaries(fProject.TargetDir, TargetFolderNames());
+    ::WriteStyleSheet(fProject, [this](int current, int total, bool done) {
+        ShowProgress(TProgressKind::StyleSheet, current, total, done);
+    });
+}
+
+void TGalleryBuilder::BuildThumbPages()
+{
+    if (!CheckTargetFolder())
+        return;
+    if (!fThumbsBuilt) {
+        if (!fHost.AskYesNo(QStringLiteral("Thumbnails have to be created first. Click Yes to proceed.")))
+            return;
+        BuildThumbs();
+        if (!fThumbsBuilt)
+            return;
+    }
+    MeasureMovies();
+    ::BuildThumbPages(
+        fProject, fOutputs,
+        [this](int current, int total, bool done) { ShowProgress(TProgressKind::ThumbPages, current, total, done); },
+        [this] { return fBuildCancelled; });
+}
+
+void TGalleryBuilder::BuildImagePages()
+{
+    if (!CheckTargetFolder())
+        return;
+    if (!fImagesBuilt) {
+        if (!fHost.AskYesNo(QStringLiteral("Images have to be created first. Click Yes to proceed.")))
+            return;
+        RunStageCommand(&TGalleryBuilder::BuildImages, QStringLiteral("Images were build successfully!"));
+        if (!fImagesBuilt)
+            return;
+    }
+    GetBackground(fProject);
+    MeasureMovies();
+    ::BuildImagePages(fProject, fOutputs, [this](int current, int total, bool done) {
+        ShowProgress(TProgressKind::ImagePages, current, total, done);
+    });
+    if (fProject.imSlideShow)
+        ++fSummary.PagesWritten; // the slideshow page reports no progress
+}
+
+// ------------------------------------------------------------------ results
+
+void ApplyBuildResult(TProjectDocument &document, const TBuildResult &result)
+{
+    if (!result.TargetDir.isEmpty())
+        document.SetValue(QStringLiteral("TargetDir"), result.TargetDir);
+    // Entries whose files were not found stay: a folder on a drive that is
+    // not plugged in must not cost its photos their descriptions. The
+    // gallery alone left them out, and the summary names them.
+    document.SetBuilt(result.ImagesBuilt, result.ThumbsBuilt);
+}

@@ -1,0 +1,226 @@
+#pragma once
+
+#include "builder/BuildHost.h"
+#include "html/GalleryOutputs.h"
+#include "project/Project.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <QStringList>
+
+class TProjectDocument;
+
+#include <atomic>
+#include <optional>
+#include <vector>
+
+// What a build is asked to do. The project is a snapshot taken when the
+// build began (TProjectDocument::Snapshot): the build never reads or changes
+// the live project, so the window stays free to show it meanwhile.
+struct TBuildRequest
+{
+    explicit TBuildRequest(TProject project = TProject());
+
+    TProject Project;
+    // The target folder as the build takes it (TargetFolderPath): absolute,
+    // with a final separator; empty when the setting is blank.
+    QString TargetDir;
+    // Replaces the project's Existing Files choice for this build only.
+    std::optional<TExistingFiles> ExistingFiles;
+    // Image jobs at a time; 0 means one per core.
+    int Jobs = 0;
+    // Whether the built images and thumbnails already match the project, as
+    // the owner knows it.
+    bool ImagesBuilt = false;
+    bool ThumbsBuilt = false;
+    // Set by the host to ask for a cancel before the next file; the build
+    // clears it when it asks. May be null.
+    std::atomic<bool> *Cancel = nullptr;
+};
+
+enum class TBuildOutcome { Done, Cancelled, Failed };
+
+// What became of one entry of the request's file list.
+enum class TEntryState { NotRun, Built, Kept, Failed };
+
+struct TEntryResult
+{
+    QString FileName;
+    // The source was gone: the entry was left out of the gallery.
+    bool Vanished = false;
+    TOutputEntry Output; // names and sizes as the pages use them
+    TEntryState Image = TEntryState::NotRun;
+    TEntryState Thumb = TEntryState::NotRun;
+    QString Error; // why the entry failed
+};
+
+// What one build command did, for the closing summary.
+struct TBuildSummary
+{
+    int ImagesBuilt = 0;
+    int ImagesKept = 0;
+    int ThumbsBuilt = 0;
+    int ThumbsKept = 0;
+    int PagesWritten = 0;
+    QStringList FailedFiles;  // sources that could not be turned into an image, with why
+    QStringList FailedCopies; // movie copies that could not be written, with why
+    QStringList DroppedFiles; // sources not found, left out of the gallery (they stay in the project)
+    qint64 Milliseconds = 0;
+};
+
+// What a build gives back to its owner, who applies it to the live project
+// (ApplyBuildResult) and saves.
+struct TBuildResult
+{
+    TBuildOutcome Outcome = TBuildOutcome::Done;
+    // The target folder as the build used it; the owner stores it (it gains
+    // its final separator). Empty when the build never checked it.
+    QString TargetDir;
+    // The built flags after the build.
+    bool ImagesBuilt = false;
+    bool ThumbsBuilt = false;
+    // One per entry of the request's file list, in its order.
+    std::vector<TEntryResult> Entries;
+    // The largest output image of the last image stage.
+    int MaxImageWidth = 0;
+    int MaxImageHeight = 0;
+    TBuildSummary Summary;
+    // The gallery's first page, when it is to be shown now (ShowWhenReady
+    // after a gallery build that did not fail).
+    QString PageToOpen;
+};
+
+// The build commands and their stages over one snapshot. The host answers
+// questions and shows progress; the driver keeps the order, conditions,
+// messages and flags of the build. A driver runs one command; a build runs
+// on any thread and changes no process-wide state.
+class TGalleryBuilder
+{
+public:
+    TGalleryBuilder(TBuildRequest request, BuildHost &host);
+
+    // The three commands. Errors are shown through the host, never thrown.
+    // Build Gallery leaves saving the project to its owner, before and
+    // after.
+    TBuildResult BuildGallery();
+    TBuildResult BuildImagesCommand();
+    TBuildResult BuildThumbsCommand();
+
+private:
+    // What the build keeps to itself about an entry of fProject.FilesList.
+    struct TWork
+    {
+        int RequestIndex = 0;
+        TEntryState Image = TEntryState::NotRun;
+        TEntryState Thumb = TEntryState::NotRun;
+        // Its output image was written by this build: a thumbnail may be
+        // made from it instead of the source.
+        bool FreshImage = false;
+        QString Error;
+    };
+    struct TGone
+    {
+        int RequestIndex;
+        TEntryResult Result;
+    };
+
+    // The stages, each beginning with the target folder check. They throw
+    // EError when they cannot go on.
+    void BuildImages();
+    void BuildThumbs();
+    void WriteStyleSheet();
+    void BuildThumbPages();
+    void BuildImagePages();
+
+    // Checks the target folder, creating it (with every missing parent) when
+    // the user agrees. Throws "Cannot create " + folder + cause.
+    bool CheckTargetFolder();
+    // Refuses output settings that would put a file outside the target folder.
+    void CheckOutputNames() const;
+    // Refuses picture settings (the watermark; with pages, the background
+    // and navigation pictures in use) that name a file which is no picture.
+    void CheckPictureSettings(bool pages) const;
+    void ImagesChanged();
+    void ThumbsChanged();
+    // Build Images and Build Thumbnails: the stage, then its message.
+    TBuildResult RunStageCommand(void (TGalleryBuilder::*stage)(), const QString &success);
+    void Begin();
+    TBuildResult Finish(TBuildOutcome outcome);
+    TExistingFiles ExistingFiles() const;
+    int WorkerCount() const;
+    bool CancelAsked();
+    void DropVanishedFiles();
+    // Removes what writes of names into folder left behind when an earlier
+    // build was killed (temporary files older than this build).
+    void ClearTemporaries(const QString &folder, const QSet<QString> &names) const;
+    // Every file the page stages write into the target folder.
+    QSet<QString> TargetFolderNames() const;
+    void MeasureMovies();
+    bool HasFailures() const;
+    // Shows, in one message, what stopped the build (when something did)
+    // and every file the build could not make before that.
+    void ReportFailures(const QString &stoppedBy = QString());
+    bool ThumbFromOutputImage(int index) const;
+    void AddFailure(int index, const QString &why);
+    void ShowProgress(TProgressKind kind, int current, int total, bool done);
+
+    TBuildRequest fRequest;
+    TProject &fProject; // the request's snapshot, which the stages narrow
+    BuildHost &fHost;
+    bool fImagesBuilt;
+    bool fThumbsBuilt;
+    bool fBuildCancelled = false;
+    // The last image or thumbnail stage ran to its end.
+    bool fStageCompleted = false;
+    bool fMoviesMeasured = false;
+    TGalleryOutputs fOutputs; // one entry per entry of fProject.FilesList
+    std::vector<TWork> fWork; // the same, for what the build keeps to itself
+    const int fRequestCount;
+    std::vector<TGone> fVanished;
+    TBuildSummary fSummary;
+    int fMaxImageWidth = 0;
+    int fMaxImageHeight = 0;
+    QString fCheckedTarget;
+    QDateTime fStarted;
+};
+
+// The JPEG quality from which an output image may stand in for its source.
+inline constexpr int ThumbStandInQuality = 90;
+
+// Whether an entry's output image, written in this build from the project's
+// current settings, may stand in for its source when its thumbnail is made.
+// It may only where the thumbnail made from it cannot be told from the one
+// the source gives (measured on photographs: a mean difference well under
+// one level and no pixel off by more than a few, before the thumbnail's own
+// coarser encoding):
+// - it carries nothing a thumbnail must not have: no watermark, frame,
+//   red-eye fix, size-limit loss or stripped metadata;
+// - it was not resized: it holds the source's pixels at the source's (turned)
+//   size, so the thumbnail's size comes from the same numbers and no filter
+//   but the thumbnail's own touches it. A resized image would round the size
+//   twice (an 800 x 643 picture gave a 140 x 112 thumbnail through a 600 x 482
+//   image, 140 x 113 from the source) and lend the thumbnail its filter;
+// - it was saved at JPEGQuality ThumbStandInQuality or more and the
+//   thumbnail is at most half its width and height: its compression error,
+//   a fraction of a level at that quality, averages out over two by two
+//   pixels and more. It is then read whole (TPictureArgs::DecodeWhole), as
+//   such a source is, not at a reduced scale;
+// - the source is no JPEG (sourceIsJpeg): a JPEG shrinks while it loads and
+//   costs no more than the stand-in, so its thumbnail stays exactly the one
+//   Build Thumbnails makes.
+// What this keeps fast is the thumbnail of a RAW, HEIF, TIFF or PNG source,
+// which is then decoded once only.
+bool OutputImageMakesThumbnail(const TProject &project, const TOutputEntry &output, bool sourceIsJpeg);
+
+// Measures outputs as the stages leave them: names every entry and reads the
+// sizes of the output images and thumbnails already in the target folder
+// (the size the settings ask for where there is none), and of the movies
+// when thumbnails link to them. What the page writers need to run without
+// building a single image.
+TGalleryOutputs MeasureGalleryOutputs(const TProject &project);
+
+// Applies what a build did to the live project: the target folder as the
+// build took it (which reports the images out of date when it changed),
+// then the built flags. Entries whose files were not found stay in the
+// list with everything they hold.
+void ApplyBuildResult(TProjectDocument &document, const TBuildResult &result);

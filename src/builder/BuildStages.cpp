@@ -1,0 +1,353 @@
+// The image and thumbnail stages of the build: one image job per file,
+// run on a pool of workers, while progress, the cancel check and the
+// overwrite questions stay in file order on the calling thread.
+
+#include "builder/BuildDriver.h"
+#include "builder/WorkerPool.h"
+#include "html/OutputNames.h"
+#include "html/Utils.h"
+#include "imaging/ImageHeader.h"
+#include "imaging/PictureSource.h"
+#include "imaging/ResampleKernels.h"
+#include "imaging/ResizeImageThread.h"
+#include "project/Errors.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// The Existing Files choice of one stage. Under "Ask me" it asks until the
+// user says "to all" (or closes the question, which the host reports as
+// NoToAll).
+class TOverwriteQuestion
+{
+public:
+    explicit TOverwriteQuestion(BuildHost &host)
+        : fHost(host)
+    {}
+
+    // True when the existing file at dest is to be built again: always
+    // under efOverwrite (the job replaces the file whole), never under
+    // efSkip, as the user answers under efAsk.
+    bool Rebuild(TExistingFiles choice, const QString &dest)
+    {
+        if (choice == efSkip)
+            return false;
+        if (choice != efAsk)
+            return true;
+        if (!fAsked || fAnswer == TOverwriteAnswer::Yes || fAnswer == TOverwriteAnswer::No) {
+            fAnswer = fHost.AskOverwrite(QFileInfo(dest).fileName());
+            fAsked = true;
+        }
+        return fAnswer == TOverwriteAnswer::Yes || fAnswer == TOverwriteAnswer::YesToAll;
+    }
+
+private:
+    BuildHost &fHost;
+    bool fAsked = false;
+    TOverwriteAnswer fAnswer = TOverwriteAnswer::No;
+};
+
+struct TJobOutcome
+{
+    bool Ran = false;
+    bool Succeeded = false;
+    QString ErrorText;
+};
+
+// Each job leaves its outcome in its own slot; the slots are read only
+// after the pool has finished.
+using TOutcomes = std::vector<TJobOutcome>;
+
+void RunJob(const TResizeImageParams &params, TJobOutcome &outcome)
+{
+    TResizeImageThread job(params);
+    job.Run();
+    outcome.Ran = true;
+    outcome.Succeeded = job.Succeeded();
+    outcome.ErrorText = job.ErrorText();
+}
+
+// Runs the jobs of a stage on a pool while the user sees the files in order:
+// progress before each file, the cancel check, then prepare(i), which decides
+// about an existing output and returns the job, or nothing when the file is
+// kept. Returns false when the user cancelled; the jobs already started have
+// ended by then.
+template<typename Progress, typename Cancel>
+bool RunStageJobs(Progress progress, Cancel cancelAsked, int count, int workers,
+                  const std::function<std::optional<TResizeImageParams>(int)> &prepare, TOutcomes &outcomes)
+{
+    TWorkerPool pool(workers);
+    for (int i = 0; i < count; ++i) {
+        progress(i + 1, count);
+        if (cancelAsked())
+            return false; // the pool waits for its jobs as it goes
+        std::optional<TResizeImageParams> job = prepare(i);
+        if (!job)
+            continue;
+        pool.Submit([job = std::move(*job), slot = &outcomes[size_t(i)]] { RunJob(job, *slot); });
+    }
+    pool.Wait();
+    return true;
+}
+
+// The size of a written picture; a file whose job failed is still linked
+// by the pages, with the size the settings ask for.
+bool MeasurePicture(const QString &path, int fallbackWidth, int fallbackHeight, int &width, int &height)
+{
+    if (ReadImageSize(path, width, height))
+        return true;
+    width = fallbackWidth;
+    height = fallbackHeight;
+    return false;
+}
+
+// Copies a movie into the target folder. This runs in file order on the
+// stage's thread, not on the workers: two movies of one name must leave the
+// later one, as a serial build does, not a mix of both. Returns why the
+// copy failed, or an empty text. The build goes on without it, but does
+// not end as a success: the pages link a movie that is not there.
+QString CopyMovie(const QString &source, const QString &destination)
+{
+    // A movie that already lies in the target folder is not copied onto
+    // itself (that would empty it).
+    if (QFileInfo(destination).canonicalFilePath() == QFileInfo(source).canonicalFilePath())
+        return QString();
+    try {
+        CopyFileOver(source, destination);
+    } catch (const EError &e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+QString MakeFolder(const QString &folder)
+{
+    CreateTargetFolder(folder, true);
+    return folder;
+}
+
+} // namespace
+
+void TGalleryBuilder::AddFailure(int index, const QString &why)
+{
+    // A source that cannot be read fails as an image and as a thumbnail
+    // alike; it is named once. A thumbnail that cannot be written is named
+    // beside its image: every file the build could not write is.
+    TWork &work = fWork[size_t(index)];
+    if (work.Error == why)
+        return;
+    if (work.Error.isEmpty())
+        work.Error = why;
+    fSummary.FailedFiles << why;
+}
+
+bool OutputImageMakesThumbnail(const TProject &project, const TOutputEntry &output, bool sourceIsJpeg)
+{
+    const TProject &p = project;
+    if (p.AddWatermark || p.imImageFrames || p.imRedEyeRemoval || p.imUseMaxFileSize || p.RemoveEXIF)
+        return false;
+    if (p.ResizeImages || p.JPEGQuality < ThumbStandInQuality || sourceIsJpeg || !output.ImageFound)
+        return false;
+    const TPixelSize thumb =
+        ResampleSize(output.ImageWidth, output.ImageHeight, p.ThumbWidth, p.ThumbHeight, p.KeepThumbAspect);
+    return thumb.Width * 2 <= output.ImageWidth && thumb.Height * 2 <= output.ImageHeight;
+}
+
+bool TGalleryBuilder::ThumbFromOutputImage(int index) const
+{
+    // Only an output image written in this run from the current settings
+    // (a setting change since, ImagesChanged, makes every one stale).
+    if (!fImagesBuilt || index < 0 || size_t(index) >= fWork.size() || !fWork[size_t(index)].FreshImage)
+        return false;
+    return OutputImageMakesThumbnail(fProject, fOutputs.Entries[size_t(index)],
+                                     StartsLikeJpeg(fProject.FilesList[size_t(index)].FileName));
+}
+
+void TGalleryBuilder::BuildImages()
+{
+    fStageCompleted = false;
+    if (!CheckTargetFolder())
+        return;
+    if (fProject.FilesList.empty()) {
+        fHost.ShowError(QStringLiteral("Please select files first."));
+        return;
+    }
+    CheckPictureSettings(false);
+    TOverwriteQuestion question(fHost);
+    fOutputs.ImagesDir = MakeFolder(::ImagesDir(fProject));
+    fMaxImageWidth = 0;
+    fMaxImageHeight = 0;
+    for (TWork &w : fWork)
+        w.FreshImage = false;
+    DropVanishedFiles();
+    // Named after the drop: numbered and de-duplicated names depend on the
+    // position in the list, and the thumbnails and pages name them again
+    // from the shorter list.
+    GetOutputFileNames(fProject, fOutputs);
+    QSet<QString> imageNames, movieNames;
+    for (size_t i = 0; i < fOutputs.Entries.size(); ++i) {
+        imageNames.insert(fOutputs.Entries[i].ImageName);
+        if (fProject.imCopyVideoFiles && fProject.IsMediaFile(int(i)))
+            movieNames.insert(FileNameOf(fProject.FilesList[i].FileName));
+    }
+    ClearTemporaries(fOutputs.ImagesDir, imageNames);
+    ClearTemporaries(fProject.TargetDir, movieNames);
+
+    const int count = int(fProject.FilesList.size());
+    fHost.ShowStatus(TBuildStatus::ProcessingImage);
+    TOutcomes outcomes(static_cast<size_t>(count));
+    const auto args = std::make_shared<const TPictureArgs>(ImageArgs(fProject));
+    auto prepare = [&](int i) -> std::optional<TResizeImageParams> {
+        const TFileInfo &entry = fProject.FilesList[size_t(i)];
+        const QString dest = fOutputs.ImagesDir + fOutputs.Entries[size_t(i)].ImageName;
+        fHost.ShowCurrentFile(FileNameOf(entry.FileName));
+        if (QFileInfo::exists(dest) && !question.Rebuild(ExistingFiles(), dest)) {
+            ++fSummary.ImagesKept;
+            fWork[size_t(i)].Image = TEntryState::Kept;
+            return std::nullopt;
+        }
+        if (fProject.imCopyVideoFiles && fProject.IsMediaFile(i)) {
+            const QString failure = CopyMovie(entry.FileName, fProject.TargetDir + FileNameOf(entry.FileName));
+            if (!failure.isEmpty())
+                fSummary.FailedCopies << failure;
+        }
+        return TResizeImageParams{entry.FileName, dest, entry, args};
+    };
+    const bool ran =
+        RunStageJobs([this](int current, int total) { ShowProgress(TProgressKind::Images, current, total, false); },
+                     [this] { return CancelAsked(); }, count, WorkerCount(), prepare, outcomes);
+    if (!ran) {
+        fBuildCancelled = true;
+        ImagesChanged();
+        return;
+    }
+
+    for (int i = 0; i < count; ++i) {
+        const TJobOutcome &o = outcomes[size_t(i)];
+        TWork &work = fWork[size_t(i)];
+        if (o.Ran) {
+            work.Image = o.Succeeded ? TEntryState::Built : TEntryState::Failed;
+            if (o.Succeeded) {
+                ++fSummary.ImagesBuilt;
+                work.FreshImage = true;
+            } else
+                AddFailure(i, o.ErrorText);
+        }
+        TOutputEntry &entry = fOutputs.Entries[size_t(i)];
+        entry.ImageFound = MeasurePicture(fOutputs.ImagesDir + entry.ImageName, fProject.ImageWidth,
+                                          fProject.ImageHeight, entry.ImageWidth, entry.ImageHeight);
+        fMaxImageWidth = std::max(fMaxImageWidth, entry.ImageWidth);
+        fMaxImageHeight = std::max(fMaxImageHeight, entry.ImageHeight);
+    }
+    ShowProgress(TProgressKind::Images, 0, count, true);
+    fHost.ShowStatus(TBuildStatus::Ready);
+    fHost.ShowCurrentFile(QString());
+    fImagesBuilt = true;
+    fStageCompleted = true;
+}
+
+void TGalleryBuilder::BuildThumbs()
+{
+    fStageCompleted = false;
+    if (!CheckTargetFolder())
+        return;
+    if (fProject.FilesList.empty()) {
+        fHost.ShowError(QStringLiteral("Please select files first."));
+        return;
+    }
+    TOverwriteQuestion question(fHost);
+    fOutputs.ThumbsDir = MakeFolder(::ThumbsDir(fProject));
+    DropVanishedFiles();
+    GetOutputFileNames(fProject, fOutputs); // after the drop, as in BuildImages
+    QSet<QString> thumbNames;
+    for (const TOutputEntry &entry : fOutputs.Entries)
+        thumbNames.insert(QFileInfo(entry.ThumbName).fileName());
+    ClearTemporaries(fOutputs.ThumbsDir, thumbNames);
+
+    const int count = int(fProject.FilesList.size());
+    const QString imagesFolder = ::ImagesDir(fProject);
+    TOutcomes outcomes(static_cast<size_t>(count));
+    const auto args = std::make_shared<const TPictureArgs>(ThumbArgs(fProject));
+    // An output image standing in for its source is read whole, as the
+    // source would have been (see ThumbFromOutputImage).
+    TPictureArgs whole = *args;
+    whole.DecodeWhole = true;
+    const auto standInArgs = std::make_shared<const TPictureArgs>(whole);
+    auto prepare = [&](int i) -> std::optional<TResizeImageParams> {
+        const TFileInfo &entry = fProject.FilesList[size_t(i)];
+        const TOutputEntry &names = fOutputs.Entries[size_t(i)];
+        const QString dest = fOutputs.ThumbsDir + QFileInfo(names.ThumbName).fileName();
+        if (QFileInfo::exists(dest) && !question.Rebuild(ExistingFiles(), dest)) {
+            ++fSummary.ThumbsKept;
+            fWork[size_t(i)].Thumb = TEntryState::Kept;
+            return std::nullopt;
+        }
+        fHost.ShowStatus(TBuildStatus::CreatingThumbnail);
+        fHost.ShowCurrentFile(QFileInfo(dest).fileName());
+        TResizeImageParams job{entry.FileName, dest, entry, args};
+        const bool movie = fImagesBuilt && fProject.IsMediaFile(i);
+        if (movie || ThumbFromOutputImage(i)) {
+            job.SourceFile = imagesFolder + names.ImageName;
+            if (!movie)
+                job.Args = standInArgs;
+            // The output image is already turned, flipped and upright.
+            job.FileInfo.Rotate = 0;
+            job.FileInfo.FlipHorz = false;
+            job.FileInfo.FlipVert = false;
+        }
+        return job;
+    };
+    const bool ran =
+        RunStageJobs([this](int current, int total) { ShowProgress(TProgressKind::Thumbs, current, total, false); },
+                     [this] { return CancelAsked(); }, count, WorkerCount(), prepare, outcomes);
+    if (!ran) {
+        fBuildCancelled = true;
+        ThumbsChanged();
+        return;
+    }
+
+    for (int i = 0; i < count; ++i) {
+        const TJobOutcome &o = outcomes[size_t(i)];
+        if (o.Ran) {
+            fWork[size_t(i)].Thumb = o.Succeeded ? TEntryState::Built : TEntryState::Failed;
+            if (o.Succeeded)
+                ++fSummary.ThumbsBuilt;
+            else
+                AddFailure(i, o.ErrorText);
+        }
+        TOutputEntry &entry = fOutputs.Entries[size_t(i)];
+        MeasurePicture(fOutputs.ThumbsDir + QFileInfo(entry.ThumbName).fileName(), fProject.ThumbWidth,
+                       fProject.ThumbHeight, entry.ThumbWidth, entry.ThumbHeight);
+    }
+    ShowProgress(TProgressKind::Thumbs, 0, count, true);
+    fThumbsBuilt = true;
+    fStageCompleted = true;
+    fHost.ShowStatus(TBuildStatus::Ready);
+    fHost.ShowCurrentFile(QString());
+}
+
+TGalleryOutputs MeasureGalleryOutputs(const TProject &project)
+{
+    TGalleryOutputs outputs;
+    outputs.ImagesDir = ::ImagesDir(project);
+    outputs.ThumbsDir = ::ThumbsDir(project);
+    GetOutputFileNames(project, outputs);
+    for (size_t i = 0; i < outputs.Entries.size(); ++i) {
+        TOutputEntry &entry = outputs.Entries[i];
+        entry.ImageFound = MeasurePicture(outputs.ImagesDir + entry.ImageName, project.ImageWidth, project.ImageHeight,
+                                          entry.ImageWidth, entry.ImageHeight);
+        MeasurePicture(outputs.ThumbsDir + QFileInfo(entry.ThumbName).fileName(), project.ThumbWidth,
+                       project.ThumbHeight, entry.ThumbWidth, entry.ThumbHeight);
+        const QString &source = project.FilesList[i].FileName;
+        if (project.thLinkToVideos && IsMovieFileName(source) &&
+            !ReadMovieSize(source, entry.MovieWidth, entry.MovieHeight))
+            entry.MovieWidth = entry.MovieHeight = 0;
+    }
+    return outputs;
+}
