@@ -4,7 +4,19 @@
 
 #include <vips/vips8>
 
+#include <glib.h>
+
 #include <mutex>
+
+namespace {
+
+// The library's warnings ("error in tile", a decoder's complaint about a
+// damaged strip) are no news for the user: a picture that cannot be made
+// fails its job, which names the file and the cause once. Printed as they
+// come, they would bury that message in raw text.
+void DropLibraryMessage(const gchar *, GLogLevelFlags, const gchar *, gpointer) {}
+
+} // namespace
 
 void InitImaging()
 {
@@ -24,5 +36,8 @@ void InitImaging()
         // pipeline runs on one thread; set here once, as the library keeps
         // it for the whole process.
         vips_concurrency_set(1);
+        g_log_set_handler(
+            "VIPS", GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO | G_LOG_LEVEL_DEBUG),
+            DropLibraryMessage, nullptr);
     });
 }

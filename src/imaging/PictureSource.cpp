@@ -133,12 +133,21 @@ TPictureSource::TPictureSource(const QString &fileName, bool autoOrient)
     if (IsRawFileName(fileName)) {
         OpenRaw(autoOrient);
     } else {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            Fail(fileName, file.errorString());
+        file.close();
         // JPEG, by far the most common, goes straight to its loader; the
         // library tells every other format by content.
         fIsJpeg = StartsLikeJpeg(fileName);
         const QByteArray path = QFile::encodeName(fileName);
-        fHeader = fIsJpeg ? vips::VImage::jpegload(path.constData(), LoadOptions())
-                          : vips::VImage::new_from_file(path.constData(), LoadOptions());
+        try {
+            fHeader = fIsJpeg ? vips::VImage::jpegload(path.constData(), LoadOptions())
+                              : vips::VImage::new_from_file(path.constData(), LoadOptions());
+        } catch (const vips::VError &e) {
+            Fail(fileName, fIsJpeg ? DecodeFailureCause(QString::fromUtf8(e.what()))
+                                   : QStringLiteral("it is not a picture that can be read"));
+        }
         fWidth = fHeader.width();
         fHeight = fHeader.height();
         if (fHeader.get_typeof(VIPS_META_ORIENTATION) == G_TYPE_INT)
@@ -235,6 +244,16 @@ vips::VImage TPictureSource::ToRgb(vips::VImage image, const std::vector<double>
     if (!fProfileValid)
         fMetadata.Icc.clear();
     return image;
+}
+
+QString DecodeFailureCause(const QString &libraryText)
+{
+    if (libraryText.contains(QLatin1String("Premature end"), Qt::CaseInsensitive) ||
+        libraryText.contains(QLatin1String("truncated"), Qt::CaseInsensitive))
+        return QStringLiteral("the file is incomplete: it ends before the picture does");
+    if (libraryText.contains(QLatin1String("out of memory"), Qt::CaseInsensitive))
+        return QStringLiteral("not enough memory");
+    return QStringLiteral("the picture cannot be decoded; the file may be damaged");
 }
 
 bool StartsLikeJpeg(const QString &fileName)

@@ -11,6 +11,11 @@
 
 class LibRaw;
 
+// What the image library's failure to decode a picture means, in words of
+// our own. Its error texts are shared by every thread, so they may hold
+// another picture's complaint: only the kind of failure is taken from them.
+QString DecodeFailureCause(const QString &libraryText);
+
 // True when the file holds JPEG data (by content, whatever its name): the
 // decoder shrinks such a picture while it loads.
 bool StartsLikeJpeg(const QString &fileName);

@@ -1,5 +1,6 @@
 #include "imaging/ResizeImageThread.h"
 
+#include "imaging/PictureSource.h"
 #include "imaging/RenderPicture.h"
 #include "project/AtomicFile.h"
 #include "project/Errors.h"
@@ -48,7 +49,7 @@ void TResizeImageThread::Run() noexcept
         fSucceeded = true;
     } catch (const vips::VError &e) {
         // The one place where the image library's errors become ours.
-        fErrorText = fFailurePrefix + QStringLiteral(": ") + CauseOf(e.what());
+        fErrorText = fFailurePrefix + QStringLiteral(": ") + DecodeFailureCause(QString::fromUtf8(e.what()));
     } catch (const EError &e) {
         fErrorText = e.Message();
     } catch (const std::bad_alloc &) {

@@ -265,7 +265,13 @@ VImage DrawWatermark(const VImage &picture, const TWatermarkArgs &watermark)
     if (layered && watermark.Transparent && watermark.TransparentLevel > 0)
         layer.Alpha = layer.Alpha * (WatermarkOpacity(watermark.TransparentLevel) / 255.0);
 
-    const VImage under = base.crop(left, top, w, h);
-    const VImage merged = (layer.Colour * layer.Alpha + under * (1.0 - layer.Alpha) + 0.5).cast(VIPS_FORMAT_UCHAR);
-    return base.insert(merged, left, top).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    // The layer is blended in on a canvas of the picture's size, so the
+    // picture is read once, top to bottom, as a photo decodes. Pasting a
+    // blended crop of the picture back into it would read the covered rows
+    // a second time, after the decoder has moved on: a photo loaded for
+    // sequential access then fails with an out of order read.
+    const VImage coverage = (layer.Alpha * 255.0 + 0.5).cast(VIPS_FORMAT_UCHAR).embed(left, top, width, height);
+    const VImage colour = (layer.Colour + 0.5).cast(VIPS_FORMAT_UCHAR).embed(left, top, width, height);
+    return coverage.ifthenelse(colour, base, VImage::option()->set("blend", true))
+        .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
 }

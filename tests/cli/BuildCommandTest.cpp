@@ -1,3 +1,4 @@
+#include "MediaSamples.h"
 #include "cli/RunProgram.h"
 
 #include <QDir>
@@ -95,6 +96,45 @@ TEST_F(BuildCommand, UnreadableSourceFailsTheBuildNamingIt)
     // Everything else is built.
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("out/index.html"))));
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("out/img/p3.jpg"))));
+}
+
+TEST_F(BuildCommand, FullSizePhotosWithAWatermarkBuildAndFailuresAreNamedOnce)
+{
+    // Two full-size photos, one of them cut short, and a text named as a
+    // picture, built on two workers with the watermark's default settings.
+    MakePhoto(Path(QStringLiteral("pics/p1.jpg")), 4000, 3000);
+    MakePhoto(Path(QStringLiteral("pics/p2.jpg")), 4000, 3000, 6);
+    QFile photo(Path(QStringLiteral("pics/p2.jpg")));
+    ASSERT_TRUE(photo.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(photo.resize(photo.size() / 2));
+    photo.close();
+    QFile text(Path(QStringLiteral("pics/p3.jpg")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    text.write("not a picture");
+    text.close();
+    ASSERT_EQ(Lumafold({QStringLiteral("set"), QStringLiteral("g.lfp"), QStringLiteral("ResizeImages=0"),
+                        QStringLiteral("AddWatermark=-1")})
+                  .Status,
+              0);
+
+    const TRun run = Build({QStringLiteral("--yes"), QStringLiteral("--jobs"), QStringLiteral("2")});
+    EXPECT_EQ(run.Status, 1);
+    const QString p2 = QDir::toNativeSeparators(Path(QStringLiteral("pics/p2.jpg")));
+    const QString p3 = QDir::toNativeSeparators(Path(QStringLiteral("pics/p3.jpg")));
+    EXPECT_EQ(run.Err.count(QStringLiteral("Cannot read ") + p2 +
+                            QStringLiteral(": the file is incomplete: it ends before the picture does\n")),
+              1)
+        << run.Err.toStdString();
+    EXPECT_EQ(
+        run.Err.count(QStringLiteral("Cannot read ") + p3 + QStringLiteral(": it is not a picture that can be read\n")),
+        1);
+    EXPECT_EQ(run.Err.count(QStringLiteral("Cannot read")), 2);
+    EXPECT_FALSE(run.Err.contains(QStringLiteral("VIPS"), Qt::CaseInsensitive)) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.contains(QStringLiteral("1 images built, 0 kept, 1 thumbnails built, 0 kept, 2 failed")))
+        << run.Out.toStdString();
+    const vips::VImage built = vips::VImage::new_from_file(Path(QStringLiteral("out/img/p1.jpg")).toUtf8().constData());
+    EXPECT_EQ(built.width(), 4000);
+    EXPECT_EQ(built.height(), 3000);
 }
 
 TEST_F(BuildCommand, TargetThatIsAFileFailsWithTheCause)
