@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 
 TGeneralPage::TGeneralPage(QWidget *parent)
     : QWidget(parent)
@@ -111,6 +112,15 @@ QWidget *TGeneralPage::MakeAdvancedGroup()
     QCheckBox *disable =
         MakeCheck(group, "DisableRightMouse", QStringLiteral("Disable right mouse click in browsers (IE/Firefox)"));
     grid->addWidget(disable, 4, 0, 1, 3);
+    grid->addWidget(MakeCheck(group, "FitPages", QStringLiteral("Fit pages to any screen (phones, tablets)")), 5, 0, 1,
+                    3);
+    grid->addWidget(
+        MakeCheck(group, "ModernImages", QStringLiteral("Load pictures as they come into view (lazy loading)")), 6, 0,
+        1, 3);
+    auto *modern = new QPushButton(QStringLiteral("Modern pages"), group);
+    modern->setObjectName(QStringLiteral("ModernPagesButton"));
+    modern->setToolTip(QStringLiteral("Turn on every choice for today's browsers and phones"));
+    grid->addWidget(modern, 7, 0, 1, 3, Qt::AlignLeft);
     grid->setColumnStretch(2, 1);
     return group;
 }

@@ -62,8 +62,9 @@ QWidget *TImagesPage::MakeResizeGroup()
     QCheckBox *keep = MakeCheck(group, "KeepImgAspectChk", QStringLiteral("Keep aspect ratio"));
     keep->setChecked(true);
     grid->addWidget(keep, 4, 0, 1, 4);
-    grid->addWidget(MakeCheck(group, "imRedEyeRemoval", QStringLiteral("Activate red eye removal")), 5, 0, 1, 4);
-    grid->addWidget(MakeCheck(group, "ProgressiveImg", QStringLiteral("Create progressive JPEGs")), 6, 0, 1, 4);
+    grid->addWidget(MakeCheck(group, "NeverEnlarge", QStringLiteral("Never enlarge smaller pictures")), 5, 0, 1, 4);
+    grid->addWidget(MakeCheck(group, "imRedEyeRemoval", QStringLiteral("Activate red eye removal")), 6, 0, 1, 4);
+    grid->addWidget(MakeCheck(group, "ProgressiveImg", QStringLiteral("Create progressive JPEGs")), 7, 0, 1, 4);
     grid->setColumnStretch(3, 1);
     group->Update();
     return group;
