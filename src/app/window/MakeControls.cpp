@@ -30,7 +30,7 @@ QString Plain(QString caption)
     caption.remove(u'&');
     while (caption.endsWith(u':') || caption.endsWith(u' '))
         caption.chop(1);
-    return caption.trimmed();
+    return caption.simplified();
 }
 
 template<typename T> T *Named(T *widget, const char *name, const QString &hint)
