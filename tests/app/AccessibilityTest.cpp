@@ -255,6 +255,16 @@ TEST_F(Accessibility, TextOnEveryColourLabelReadsOnEveryTemplate)
         Find<TClickLabel>(name)->SetTextColor(QColor(0x33, 0x33, 0xFF));
     check(QStringLiteral("text as background"));
     EXPECT_DOUBLE_EQ(ContrastRatio(Qt::black, Qt::white), 21.0);
+
+    // A disabled slider looks disabled.
+    QWidget *level = Find("WMTransparentLevel");
+    Find<QCheckBox>("AddWatermark")->setChecked(true);
+    Find<QCheckBox>("WMTransparent")->setChecked(true);
+    EXPECT_TRUE(level->isEnabled());
+    EXPECT_EQ(level->graphicsEffect(), nullptr);
+    Find<QCheckBox>("AddWatermark")->setChecked(false);
+    EXPECT_FALSE(level->isEnabled());
+    EXPECT_NE(level->graphicsEffect(), nullptr);
 }
 
 // A user who never touches the mouse: add files, rotate one, describe it,

@@ -149,6 +149,7 @@ QWidget *TImagesPage::MakeWatermarkGroup()
     level->setTickInterval(10);
     level->setTickPosition(QSlider::TicksBelow);
     level->setValue(levelSetting.Default().toInt());
+    FadeWhenDisabled(level);
     look->addWidget(level, 3, 0, 1, 2);
     look->setColumnStretch(1, 1);
     layout->addLayout(look);
