@@ -1,12 +1,14 @@
 #include "app/pages/GeneralPage.h"
 
 #include "app/window/MakeControls.h"
+#include "controls/Accessibility.h"
 #include "controls/ButtonEdit.h"
 #include "controls/ColorSwatch.h"
 #include "controls/PictureButton.h"
 #include "controls/SpinEdit.h"
 #include "project/ProjectSettings.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,6 +39,8 @@ QWidget *TGeneralPage::MakeColorsGroup()
 
     TColorSwatch *back = MakeSwatch(group, "BackPanel", QStringLiteral("Background"));
     back->setAccessibleName(QStringLiteral("Page colors"));
+    // Its Background label takes the keyboard for it.
+    back->setFocusPolicy(Qt::NoFocus);
     auto *labels = new QGridLayout(back);
     labels->setVerticalSpacing(2);
     const struct
@@ -60,7 +64,9 @@ QWidget *TGeneralPage::MakeColorsGroup()
         label->setAccessibleName(caption + QStringLiteral(" color"));
         if (qstrcmp(l.Name, "BackLabel") != 0)
             label->setToolTip(caption);
-        label->SetTextColor(l.Colour);
+        // The Background label stands for the panel's own colour.
+        if (qstrcmp(l.Name, "BackLabel") != 0)
+            label->SetTextColor(l.Colour);
         labels->addWidget(label, i / 2, i % 2);
         ++i;
     }
@@ -139,6 +145,9 @@ QWidget *TGeneralPage::MakeAlignmentGroup()
         TPictureButton *button =
             MakePictureButton(group, name.constData(), names.at(tag), QStringLiteral("position-%1").arg(tag));
         button->setCheckable(true);
+        // One of a set: read as a radio button, the arrow keys move the choice.
+        button->setAutoExclusive(true);
+        SetAccessibleRole(button, QAccessible::RadioButton);
         AlignmentButtons->addButton(button, tag);
         buttons->addWidget(button, 2 - tag / 3, tag % 3);
     }
