@@ -147,7 +147,8 @@ TPictureInfo ReadPictureInfo(const QString &fileName)
     return info;
 }
 
-TPreviewPicture ReadPreviewPicture(const TFileInfo &entry, int viewWidth, int viewHeight, TColor background)
+TPreviewPicture ReadPreviewPicture(const TFileInfo &entry, int viewWidth, int viewHeight, TColor background,
+                                   bool autoOrient)
 {
     const std::vector<double> fill = ColourBands(background);
     // Twice the view: sharp on a screen of twice the density, and no larger.
@@ -176,8 +177,9 @@ TPreviewPicture ReadPreviewPicture(const TFileInfo &entry, int viewWidth, int vi
     }
 
     result.Info = ReadPictureInfo(entry.FileName);
-    TPictureSource source(entry.FileName, true);
-    const int orientation = source.Orientation();
+    TPictureSource source(entry.FileName, autoOrient);
+    // As the build turns it: upright only when the project says so.
+    const int orientation = autoOrient ? source.Orientation() : 1;
     const bool swap = OrientationSwapsSides(orientation) != (quarter && SwapsSides(entry.Rotate));
     // The box in the picture's stored orientation.
     const int fitW = swap ? boxH : boxW;

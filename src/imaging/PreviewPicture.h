@@ -41,8 +41,8 @@ TPictureInfo ReadPictureInfo(const QString &fileName);
 // A picture read for the preview.
 struct TPreviewPicture
 {
-    // The picture as shown: turned upright (Exif orientation), rotated and
-    // flipped as the entry says, at most twice the view's size; 8-bit sRGB
+    // The picture as shown: turned upright (Exif orientation) when asked,
+    // rotated and flipped as the entry says, at most twice the view's size; 8-bit sRGB
     // with three bands, in memory.
     vips::VImage Image;
     // A movie's chosen frame as it was read, before any turn (null for a
@@ -60,11 +60,14 @@ struct TPreviewPicture
 
 // Reads an entry's picture (a JPEG at PreviewJpegScale) or, for a movie,
 // the frame its SecondSettings choose (as the build does), for a view of
-// viewWidth x viewHeight; corners of an angle that is no quarter turn are
+// viewWidth x viewHeight. A picture is turned upright by its Exif
+// orientation only with autoOrient, as the build does with the project's
+// AutoOrient; corners of an angle that is no quarter turn are
 // filled with background. Throws EFileError naming the file when it cannot
 // be read or a movie gives no frame, vips::VError when the image library
 // fails on it.
-TPreviewPicture ReadPreviewPicture(const TFileInfo &entry, int viewWidth, int viewHeight, TColor background);
+TPreviewPicture ReadPreviewPicture(const TFileInfo &entry, int viewWidth, int viewHeight, TColor background,
+                                   bool autoOrient);
 
 // Saves a picture (8-bit sRGB, three bands) as a JPEG of good quality
 // through the atomic writer, replacing the file. Throws EError.
