@@ -238,9 +238,14 @@ void AppendTopTitle(QStringList &lines, const TProject &project, TPageKind kind)
 
 QString BottomTitleLine(const TProject &project, TPageKind kind)
 {
+    // A link without text is an empty stop for the keyboard and for screen
+    // readers: none is written, the wrapping stays.
+    const QString title = project.DecBottomTitle();
     const QString link =
-        FormatLine("<a style=\"font-size: 11px; color: #777777;\" href=\"%s\" target=\"_blank\">%s</a>",
-                   {project.BottomTitleLink, project.DecBottomTitle()});
+        IsBlank(title)
+            ? QString()
+            : FormatLine("<a style=\"font-size: 11px; color: #777777;\" href=\"%s\" target=\"_blank\">%s</a>",
+                         {project.BottomTitleLink, title});
     switch (kind) {
     case TPageKind::Thumb:
         return QStringLiteral("<br><p align=\"center\">") + link + QStringLiteral("</p><br>");

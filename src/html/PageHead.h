@@ -69,7 +69,8 @@ void AppendPageFooter(QStringList &lines, const TProject &project, TPageKind kin
 void AppendTopTitle(QStringList &lines, const TProject &project, TPageKind kind);
 
 // The bottom title link in the wrapping of the page kind. The title and its
-// address are the user's HTML and go in unescaped. Throws ECryptError when
+// address are the user's HTML and go in unescaped; a blank title gives the
+// wrapping alone, without a link. Throws ECryptError when
 // the stored title is damaged.
 QString BottomTitleLine(const TProject &project, TPageKind kind);
 

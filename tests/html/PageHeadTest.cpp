@@ -393,6 +393,20 @@ TEST(PageHead, BottomTitleWrappingByPageKind)
     EXPECT_EQ(BottomTitleLine(p, TPageKind::SlideShow), U("<br>") + link);
 }
 
+TEST(PageHead, BlankBottomTitleWritesNoLink)
+{
+    TProject p;
+    p.BottomTitleLink = U("http://x.org/");
+    for (const char *title : {"", " \t "}) {
+        p.BottomTitle = EncBottomTitle(U(title));
+        EXPECT_EQ(BottomTitleLine(p, TPageKind::Thumb), U("<br><p align=\"center\"></p><br>")) << title;
+        EXPECT_EQ(BottomTitleLine(p, TPageKind::Image),
+                  U("<tr><td align=\"center\" colspan=\"5\"><br></td></tr></table>"))
+            << title;
+        EXPECT_EQ(BottomTitleLine(p, TPageKind::SlideShow), U("<br>")) << title;
+    }
+}
+
 TEST(PageHead, TableAlignmentCentresBothWays)
 {
     TProject p;
