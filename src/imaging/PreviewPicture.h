@@ -30,7 +30,8 @@ struct TPictureInfo
     // Horizontal resolution in dots per inch, as the file states it; 0 when
     // it states none.
     int Dpi = 0;
-    // Bits per sample times samples per pixel (24 for an RGB JPEG).
+    // Bits per sample times samples per pixel of the file (24 for an RGB
+    // JPEG, 8 for a palette PNG, 1 for a 1-bit PNG or TIFF).
     int BitsPerPixel = 0;
 };
 

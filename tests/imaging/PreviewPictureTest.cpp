@@ -146,6 +146,15 @@ TEST_F(PreviewPicture, InformationOfTheHeader)
     Save(Solid(40, 30, Red), Path(QStringLiteral("plain.png")));
     Save(Solid(40, 30, Red), Path(QStringLiteral("pic.tif")));
     Save(Solid(40, 30, Red), Path(QStringLiteral("pic.bmp")));
+    // The depth of the file, not of the decoded picture: a palette PNG and
+    // 1-bit pictures decode to 8-bit samples.
+    const auto write = [this](const vips::VImage &image, const char *name, vips::VOption *options) {
+        image.write_to_file(QFile::encodeName(Path(QLatin1String(name))).constData(), options);
+    };
+    write(Solid(40, 30, Red), "palette.png", vips::VImage::option()->set("palette", true));
+    write(SolidImage(40, 30, {255}), "one.png", vips::VImage::option()->set("bitdepth", 1));
+    write(SolidImage(40, 30, {255}), "one.tif", vips::VImage::option()->set("bitdepth", 1));
+    write(Solid(40, 30, Red).cast(VIPS_FORMAT_USHORT), "deep.png", vips::VImage::option()->set("bitdepth", 16));
     const struct
     {
         const char *name;
