@@ -506,6 +506,7 @@ void TSettingBindings::WriteProjectToControls()
 {
     for (const TSettingBinding &row : kBindings)
         Show(row);
+    ApplyInternalImages();
     ShowWatermarkFont();
     ShowTransparencyCaption();
     ShowAlignmentTexts();
