@@ -1,5 +1,6 @@
 #include "cli/CliSupport.h"
 
+#include "project/FileNames.h"
 #include "project/ProjectDocument.h"
 
 #include <QDir>
@@ -65,23 +66,6 @@ QString AbsolutePath(const QString &path)
 
 namespace {
 
-// The order of the file list's Sort command: character codes, A-Z taken as a-z.
-bool FileNameLess(const QString &a, const QString &b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t x = a.at(i).unicode();
-        char16_t y = b.at(i).unicode();
-        if (x >= u'A' && x <= u'Z')
-            x = char16_t(x + 32);
-        if (y >= u'A' && y <= u'Z')
-            y = char16_t(y + 32);
-        if (x != y)
-            return x < y;
-    }
-    return a.size() < b.size();
-}
-
 void AddSupportedFilesIn(const QString &folder, TCollectedFiles &collected)
 {
     const QDir dir(folder);
@@ -98,7 +82,8 @@ void AddSupportedFilesIn(const QString &folder, TCollectedFiles &collected)
         else
             ++collected.Skipped;
     }
-    std::sort(files.begin(), files.end(), FileNameLess);
+    // In the order of the file list's Sort command.
+    std::sort(files.begin(), files.end(), FileNameSortLess);
     collected.Files += files;
 }
 

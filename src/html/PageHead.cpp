@@ -1,5 +1,6 @@
 #include "html/PageHead.h"
 
+#include "html/CharsetEncoder.h"
 #include "html/ModernPages.h"
 #include "html/PageFormat.h"
 #include "html/Utils.h"
@@ -124,10 +125,23 @@ void WriteStyleSheet(const TProject &project, const TPageProgress &progress)
 
 QString PageCharset(const TProject &project, TPageKind kind)
 {
-    // A browser reads a page without byte-order mark by the charset it
-    // declares, so a UTF-8 page must say so; with a mark the mark decides.
-    if (kind != TPageKind::SlideShow && project.HTMLFilesEncoding == hfeUTF8)
-        return QStringLiteral("utf-8");
+    // A page declares the charset its bytes are in. ANSI pages and the
+    // slideshow are written in the one the Encoding setting names; the
+    // Unicode files name their own (the byte order mark decides for a
+    // browser, the name for every other reader).
+    if (kind != TPageKind::SlideShow) {
+        switch (project.HTMLFilesEncoding) {
+        case hfeUTF8:
+        case hfeUTF8BOM:
+            return QStringLiteral("utf-8");
+        case hfeUnicode:
+            return QStringLiteral("utf-16le");
+        case hfeUnicodeBE:
+            return QStringLiteral("utf-16be");
+        case hfeANSI:
+            break;
+        }
+    }
     return project.GetEncoding();
 }
 
@@ -226,9 +240,14 @@ void AppendTopTitle(QStringList &lines, const TProject &project, TPageKind kind)
 
 QString BottomTitleLine(const TProject &project, TPageKind kind)
 {
+    // A link without text is an empty stop for the keyboard and for screen
+    // readers: none is written, the wrapping stays.
+    const QString title = project.DecBottomTitle();
     const QString link =
-        FormatLine("<a style=\"font-size: 11px; color: #777777;\" href=\"%s\" target=\"_blank\">%s</a>",
-                   {project.BottomTitleLink, project.DecBottomTitle()});
+        IsBlank(title)
+            ? QString()
+            : FormatLine("<a style=\"font-size: 11px; color: #777777;\" href=\"%s\" target=\"_blank\">%s</a>",
+                         {project.BottomTitleLink, title});
     switch (kind) {
     case TPageKind::Thumb:
         return QStringLiteral("<br><p align=\"center\">") + link + QStringLiteral("</p><br>");
@@ -248,10 +267,8 @@ QString TableAlignmentLine(const TProject &project)
 
 namespace {
 
-// The text with every character HTML forbids replaced by U+FFFD and, in a
-// Windows-1252 page, every character the code page cannot hold written as a
-// numeric character reference, which every page encoding carries.
-QString PageCharacters(const QString &text, bool ansi)
+// The text with every character HTML forbids replaced by U+FFFD.
+QString PageCharacters(const QString &text)
 {
     QString out;
     out.reserve(text.size());
@@ -264,13 +281,9 @@ QString PageCharacters(const QString &text, bool ansi)
             length = 2;
         }
         if (IsHtmlForbidden(code))
-            code = QChar::ReplacementCharacter;
-        if (ansi && !AnsiHolds(code))
-            out += QStringLiteral("&#") + QString::number(uint(code)) + u';';
-        else if (code == c.unicode() || length == 2)
-            out += QStringView(text).mid(i, length);
+            out += QChar(QChar::ReplacementCharacter);
         else
-            out += QChar(char16_t(code));
+            out += QStringView(text).mid(i, length);
         i += length - 1;
     }
     return out;
@@ -278,7 +291,7 @@ QString PageCharacters(const QString &text, bool ansi)
 
 } // namespace
 
-QByteArray EncodePage(const QStringList &lines, THTMLFilesEncoding encoding)
+QByteArray EncodePage(const QStringList &lines, THTMLFilesEncoding encoding, const QString &ansiCharset)
 {
     QString text;
     for (const QString &line : lines) {
@@ -289,9 +302,7 @@ QByteArray EncodePage(const QStringList &lines, THTMLFilesEncoding encoding)
         text += l;
         text += QLatin1String("\r\n");
     }
-    const bool ansi =
-        encoding != hfeUTF8 && encoding != hfeUTF8BOM && encoding != hfeUnicode && encoding != hfeUnicodeBE;
-    text = PageCharacters(text, ansi);
+    text = PageCharacters(text);
 
     switch (encoding) {
     case hfeUTF8:
@@ -316,15 +327,15 @@ QByteArray EncodePage(const QStringList &lines, THTMLFilesEncoding encoding)
     case hfeANSI:
         break;
     }
-    return ToAnsi(text);
+    return TCharsetEncoder(ansiCharset).Encode(text);
 }
 
-void WriteLines(const QString &path, const QStringList &lines, THTMLFilesEncoding encoding)
+void WriteLines(const QString &path, const QStringList &lines, THTMLFilesEncoding encoding, const QString &ansiCharset)
 {
-    WriteFileAtomically(path, EncodePage(lines, encoding), TReadOnlyPolicy::Refuse);
+    WriteFileAtomically(path, EncodePage(lines, encoding, ansiCharset), TReadOnlyPolicy::Refuse);
 }
 
 void WritePage(const TProject &project, const QString &path, const QStringList &lines)
 {
-    WriteLines(path, lines, project.HTMLFilesEncoding);
+    WriteLines(path, lines, project.HTMLFilesEncoding, project.GetEncoding());
 }

@@ -38,9 +38,10 @@ QStringList GetCSSStrings(const TProject &project);
 // reporting progress when asked. The caller has checked the target folder.
 void WriteStyleSheet(const TProject &project, const TPageProgress &progress = {});
 
-// The charset a page declares: "utf-8" for a page written as UTF-8 without
-// byte-order mark (which the browser reads by this name alone), else the
-// name of the Encoding setting.
+// The charset a page declares, which is the one its bytes are in: "utf-8"
+// for UTF-8 pages (with or without byte order mark), "utf-16le" and
+// "utf-16be" for the Unicode ones, else (ANSI pages, and the slideshow
+// always) the name of the Encoding setting.
 QString PageCharset(const TProject &project, TPageKind kind);
 
 // The title of a page: DocTitle as it is when it is not blank, else the
@@ -68,7 +69,8 @@ void AppendPageFooter(QStringList &lines, const TProject &project, TPageKind kin
 void AppendTopTitle(QStringList &lines, const TProject &project, TPageKind kind);
 
 // The bottom title link in the wrapping of the page kind. The title and its
-// address are the user's HTML and go in unescaped. Throws ECryptError when
+// address are the user's HTML and go in unescaped; a blank title gives the
+// wrapping alone, without a link. Throws ECryptError when
 // the stored title is damaged.
 QString BottomTitleLine(const TProject &project, TPageKind kind);
 
@@ -77,16 +79,21 @@ QString TableAlignmentLine(const TProject &project);
 
 // The bytes of a page: every line followed by CR LF (line breaks inside a
 // line become CR LF too, so the file has one line-end style), in the given
-// encoding with the byte order mark that encoding carries. Characters HTML
-// forbids become U+FFFD; in Windows-1252 (hfeANSI and any value outside the
-// list) a character the code page cannot hold becomes a numeric character
-// reference, so names in every script survive in text and attributes (the
-// page writers keep such characters out of scripts themselves).
-QByteArray EncodePage(const QStringList &lines, THTMLFilesEncoding encoding);
+// encoding with the byte order mark that encoding carries; hfeANSI (and any
+// value outside the list) writes the bytes of ansiCharset, a name of
+// TProject::GetEncoding. Characters HTML forbids become U+FFFD; a character
+// the charset cannot hold becomes a numeric character reference
+// (TCharsetEncoder), so names in every script survive in text and
+// attributes (the page writers keep such characters out of scripts
+// themselves).
+QByteArray EncodePage(const QStringList &lines, THTMLFilesEncoding encoding,
+                      const QString &ansiCharset = QStringLiteral("windows-1252"));
 // Writes the lines to path whole or not at all; a read-only page is kept and
 // the write fails.
-void WriteLines(const QString &path, const QStringList &lines, THTMLFilesEncoding encoding);
-// WriteLines in the project's HTMLFilesEncoding.
+void WriteLines(const QString &path, const QStringList &lines, THTMLFilesEncoding encoding,
+                const QString &ansiCharset = QStringLiteral("windows-1252"));
+// WriteLines in the project's HTMLFilesEncoding, ANSI in the charset its
+// Encoding names.
 void WritePage(const TProject &project, const QString &path, const QStringList &lines);
 
 // TargetDir joined with a file name (TargetDir may lack its final separator).

@@ -1,9 +1,9 @@
 #include "html/SlideShow.h"
 
-#include "html/ModernPages.h"
-
+#include "html/CharsetEncoder.h"
 #include "html/GalleryOutputs.h"
 #include "html/ImagePages.h"
+#include "html/ModernPages.h"
 #include "html/NavImages.h"
 #include "html/OutputNames.h"
 #include "html/PageFormat.h"
@@ -29,11 +29,11 @@ QString Caption(const TProject &project, const TGalleryOutputs &outputs, int i)
 }
 
 // Adds one script array: its opening line, then one quoted line per item.
-void AddScriptArray(QStringList &lines, const char *opening, const QStringList &items)
+void AddScriptArray(QStringList &lines, const char *opening, const QStringList &items, TCharsetEncoder &charset)
 {
     lines << L(opening);
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const QString item = u'"' + JavaScriptEscape(items.at(i)) + u'"';
+        const QString item = u'"' + JavaScriptEscape(items.at(i), charset) + u'"';
         lines << (i < items.size() - 1 ? item + QLatin1String(", ") : item + QLatin1String("];"));
     }
     // An empty list still has to close its array, or the whole script fails.
@@ -46,13 +46,14 @@ void AddScript(QStringList &lines, const TProject &project, const TGalleryOutput
     const int n = int(outputs.Entries.size());
     const bool desc = project.imShowDescription;
     const bool textLinks = project.imTextLinks;
+    TCharsetEncoder charset(project.GetEncoding());
 
     lines << L("<script language=\"JavaScript\" type=\"text/JavaScript\">") << L("<!--");
 
     QStringList sources;
     for (int i = 0; i < n; ++i)
         sources << ImageRef(project, outputs.Entry(i).ImageName, false);
-    AddScriptArray(lines, "src = [", sources);
+    AddScriptArray(lines, "src = [", sources, charset);
 
     if (desc) {
         QStringList captions;
@@ -62,13 +63,13 @@ void AddScript(QStringList &lines, const TProject &project, const TGalleryOutput
             const QString text = GetThumbText(project, outputs, i, project.ThumbDescription);
             captions << (text == QLatin1String("&nbsp;") ? QString() : text);
         }
-        AddScriptArray(lines, "imgDescs = [", captions);
+        AddScriptArray(lines, "imgDescs = [", captions, charset);
     }
     if (project.imShowLongDescription) {
         QStringList longDescs;
         for (int i = 0; i < n; ++i)
             longDescs << EncodeEntities(LongDescriptionHtml(project.FilesList.at(size_t(i)).RTFDescription));
-        AddScriptArray(lines, "imgLongDescs = [", longDescs);
+        AddScriptArray(lines, "imgLongDescs = [", longDescs, charset);
     }
 
     lines << FormatLine("duration = %d;", {project.imSlideTime});
@@ -85,8 +86,9 @@ void AddScript(QStringList &lines, const TProject &project, const TGalleryOutput
     lines << L("function switchAd() {") << L("var n=(ct+1)%src.length;")
           << L("if (ads[n] && (ads[n].complete || ads[n].complete==null)) {");
     if (project.imTransition > 0)
-        lines << FormatLine("transformPicture('%s');",
-                            {JavaScriptEscape(TransitionFilter(project.imTransition, project.imTransitionTime))});
+        lines << FormatLine(
+            "transformPicture('%s');",
+            {JavaScriptEscape(TransitionFilter(project.imTransition, project.imTransitionTime), charset)});
     lines << L("document[\"anImg\"].src = ads[ct=n].src;");
     if (desc)
         lines << L("document.getElementById(\"imgDesc\").firstChild.data = imgDescs[ct=n];")
@@ -214,7 +216,7 @@ void AddBody(QStringList &lines, const TProject &project, const TGalleryOutputs 
 
 } // namespace
 
-QString JavaScriptEscape(const QString &text)
+QString JavaScriptEscape(const QString &text, TCharsetEncoder &charset)
 {
     QString result;
     result.reserve(text.size());
@@ -239,11 +241,13 @@ QString JavaScriptEscape(const QString &text)
             result += QLatin1String("\\x3C");
             break;
         default:
-            // The page is Windows-1252, which cannot carry these (nor the
-            // line and paragraph separators, which end older scripts'
-            // strings), and HTML forbids control characters even inside a
-            // script.
-            if (!AnsiHolds(c.unicode()) || IsHtmlForbidden(c.unicode()))
+            // A reference means nothing inside a script, so what the page's
+            // charset cannot carry is escaped, and so are the line and
+            // paragraph separators, which end older scripts' strings, the
+            // halves of a surrogate pair, and the control characters HTML
+            // forbids even inside a script.
+            if (c.unicode() == 0x2028 || c.unicode() == 0x2029 || c.isSurrogate() || IsHtmlForbidden(c.unicode()) ||
+                !charset.Holds(c.unicode()))
                 result += QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0'));
             else
                 result += c;
@@ -293,6 +297,7 @@ void CreateSlideShow(const TProject &project, const TGalleryOutputs &outputs)
     lines << HeadCloseLines();
     AddBody(lines, project, outputs);
 
-    // Always Windows-1252, whatever the other pages use.
-    WriteLines(TargetFilePath(project, project.IndexFile + project.HTMLExt), lines, hfeANSI);
+    // Always in the charset the Encoding setting names, whatever the other
+    // pages use.
+    WriteLines(TargetFilePath(project, project.IndexFile + project.HTMLExt), lines, hfeANSI, project.GetEncoding());
 }

@@ -2,21 +2,24 @@
 
 #include <QString>
 
+class TCharsetEncoder;
 class TProject;
 struct TGalleryOutputs;
 
-// Writes the slideshow page, IndexFile + HTMLExt in TargetDir, always in
-// Windows-1252 without byte order mark, after copying the navigation
+// Writes the slideshow page, IndexFile + HTMLExt in TargetDir, always in the
+// charset the Encoding setting names (the one the page declares), without
+// byte order mark, whatever HTMLFilesEncoding says, after copying the navigation
 // pictures. Reports no progress. Throws EFileError naming the file that
 // cannot be written.
 void CreateSlideShow(const TProject &project, const TGalleryOutputs &outputs);
 
 // The text made safe inside a double- or single-quoted script string that
-// sits in an HTML script element of a Windows-1252 page: backslash, both
-// quotes, CR and LF are escaped, "<" becomes \x3C so no text can close the
-// script element, and the line and paragraph separators, the characters
-// Windows-1252 cannot hold and those HTML forbids become \uXXXX escapes.
-QString JavaScriptEscape(const QString &text);
+// sits in an HTML script element of a page in the given charset: backslash,
+// both quotes, CR and LF are escaped, "<" becomes \x3C so no text can close
+// the script element, and the line and paragraph separators, surrogates,
+// the characters the charset cannot hold and those HTML forbids become
+// \uXXXX escapes.
+QString JavaScriptEscape(const QString &text, TCharsetEncoder &charset);
 
 // The filter text of a transition (0 for none gives an empty text).
 QString TransitionFilter(int transition, int duration);

@@ -113,7 +113,11 @@ QString UrlEncodeName(const QString &fileName)
 QString UrlPathName(const QString &fileName)
 {
     return PercentEncoded(fileName, [](char16_t u) {
-        return u <= u' ' || u >= 0x7F || u == u'%' || u == u'#' || u == u'?' || u == u':' || u == u'\\' || u == u'/';
+        // Besides, the characters a browser escapes itself in a path (the
+        // quote, angle brackets, backquote and braces), so the link is valid
+        // as written and a quote cannot end its attribute.
+        return u <= u' ' || u >= 0x7F || u == u'%' || u == u'#' || u == u'?' || u == u':' || u == u'\\' || u == u'/' ||
+               u == u'"' || u == u'<' || u == u'>' || u == u'`' || u == u'{' || u == u'}';
     });
 }
 

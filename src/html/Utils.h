@@ -20,11 +20,12 @@ QString WebSafeName(const QString &fileName);
 // %E2%82%AC), as every server and browser decodes them.
 QString UrlEncodeName(const QString &fileName);
 // A file or folder name as a path segment of a link: the characters a link
-// cannot carry as they are (control characters, the space, everything
-// beyond ASCII) and those that would change what it addresses ("%", "#",
-// "?", ":", a backslash, which browsers read as "/", and "/" itself) become
-// %XX escapes of their UTF-8 bytes; every other character stays as it is,
-// so the link is the same in every page encoding.
+// cannot carry as they are (control characters, the space, the double
+// quote, "<", ">", the backquote, braces, everything beyond ASCII) and those
+// that would change what it addresses ("%", "#", "?", ":", a backslash,
+// which browsers read as "/", and "/" itself) become %XX escapes of their
+// UTF-8 bytes; every other character stays as it is, so the link is the
+// same in every page encoding.
 QString UrlPathName(const QString &fileName);
 // A relative folder path ("img/", "a\b") as a link path: "/" separators,
 // each segment through UrlPathName.

@@ -84,6 +84,94 @@ int BitsOf(VipsBandFormat format)
     }
 }
 
+// Bits per sample times samples per pixel as a PNG's header states them
+// (a palette picture has one sample of its index); 0 when it is no PNG.
+int PngBitsPerPixel(const QByteArray &head)
+{
+    if (!head.startsWith("\x89PNG\r\n\x1A\n") || head.size() < 26 || head.mid(12, 4) != "IHDR")
+        return 0;
+    const int depth = quint8(head.at(24));
+    switch (quint8(head.at(25))) {
+    case 0: // grey
+    case 3: // palette
+        return depth;
+    case 2: // RGB
+        return depth * 3;
+    case 4: // grey and alpha
+        return depth * 2;
+    case 6: // RGB and alpha
+        return depth * 4;
+    default:
+        return 0;
+    }
+}
+
+// The same from the first directory of a TIFF file: BitsPerSample (1 when
+// not stated) times SamplesPerPixel (1 when not stated); 0 when it is no
+// TIFF or the directory cannot be read.
+int TiffBitsPerPixel(QFile &file, const QByteArray &head)
+{
+    const bool little = head.startsWith("II*\0");
+    if (!little && !head.startsWith("MM\0*"))
+        return 0;
+    auto number = [little](const QByteArray &bytes, qsizetype at, int size) {
+        quint32 value = 0;
+        for (int i = 0; i < size; ++i) {
+            const quint32 byte = quint8(bytes.at(at + (little ? size - 1 - i : i)));
+            value = value << 8 | byte;
+        }
+        return value;
+    };
+    const quint32 directory = number(head, 4, 4);
+    if (!file.seek(directory))
+        return 0;
+    const QByteArray count = file.read(2);
+    if (count.size() != 2)
+        return 0;
+    const quint32 entries = number(count, 0, 2);
+    const QByteArray table = file.read(qint64(entries) * 12);
+    if (table.size() != qsizetype(entries) * 12)
+        return 0;
+    quint32 bits = 1, samples = 1;
+    for (quint32 i = 0; i < entries; ++i) {
+        const qsizetype at = qsizetype(i) * 12;
+        const quint32 tag = number(table, at, 2);
+        const quint32 type = number(table, at + 2, 2);
+        const quint32 values = number(table, at + 4, 4);
+        // Every sample has the same depth in the pictures we read: the
+        // first value is enough, inline when two or fewer SHORTs.
+        if (tag == 258 && type == 3) {
+            if (values <= 2) {
+                bits = number(table, at + 8, 2);
+            } else {
+                if (!file.seek(number(table, at + 8, 4)))
+                    return 0;
+                const QByteArray first = file.read(2);
+                if (first.size() != 2)
+                    return 0;
+                bits = number(first, 0, 2);
+            }
+        } else if (tag == 277 && type == 3) {
+            samples = number(table, at + 8, 2);
+        }
+    }
+    return bits > 0 && bits <= 64 && samples > 0 && samples <= 16 ? int(bits * samples) : 0;
+}
+
+// Bits per sample times samples per pixel of the file itself, where its
+// header says more than the decoded picture does (a palette or a 1-bit PNG
+// or TIFF decodes to 8-bit samples); 0 for other files.
+int StoredBitsPerPixel(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray head = file.read(32);
+    if (const int png = PngBitsPerPixel(head))
+        return png;
+    return TiffBitsPerPixel(file, head);
+}
+
 // The picture made smaller, when need be, to fit width x height.
 VImage FitInto(const VImage &image, int width, int height)
 {
@@ -143,11 +231,15 @@ TPictureInfo ReadPictureInfo(const QString &fileName)
     const double perMillimetre = header.xres();
     const bool stated = perMillimetre > 1.0 || header.get_typeof("resolution-unit") != 0;
     info.Dpi = stated && perMillimetre > 0 ? int(std::lround(perMillimetre * 25.4)) : 0;
-    info.BitsPerPixel = info.FileType == QLatin1String("GIF") ? 8 : header.bands() * BitsOf(header.format());
+    if (const int stored = StoredBitsPerPixel(fileName))
+        info.BitsPerPixel = stored;
+    else
+        info.BitsPerPixel = info.FileType == QLatin1String("GIF") ? 8 : header.bands() * BitsOf(header.format());
     return info;
 }
 
-TPreviewPicture ReadPreviewPicture(const TFileInfo &entry, int viewWidth, int viewHeight, TColor background)
+TPreviewPicture ReadPreviewPicture(const TFileInfo &entry, int viewWidth, int viewHeight, TColor background,
+                                   bool autoOrient)
 {
     const std::vector<double> fill = ColourBands(background);
     // Twice the view: sharp on a screen of twice the density, and no larger.
@@ -176,8 +268,9 @@ TPreviewPicture ReadPreviewPicture(const TFileInfo &entry, int viewWidth, int vi
     }
 
     result.Info = ReadPictureInfo(entry.FileName);
-    TPictureSource source(entry.FileName, true);
-    const int orientation = source.Orientation();
+    TPictureSource source(entry.FileName, autoOrient);
+    // As the build turns it: upright only when the project says so.
+    const int orientation = autoOrient ? source.Orientation() : 1;
     const bool swap = OrientationSwapsSides(orientation) != (quarter && SwapsSides(entry.Rotate));
     // The box in the picture's stored orientation.
     const int fitW = swap ? boxH : boxW;

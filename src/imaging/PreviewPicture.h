@@ -30,7 +30,8 @@ struct TPictureInfo
     // Horizontal resolution in dots per inch, as the file states it; 0 when
     // it states none.
     int Dpi = 0;
-    // Bits per sample times samples per pixel (24 for an RGB JPEG).
+    // Bits per sample times samples per pixel of the file (24 for an RGB
+    // JPEG, 8 for a palette PNG, 1 for a 1-bit PNG or TIFF).
     int BitsPerPixel = 0;
 };
 
@@ -41,8 +42,8 @@ TPictureInfo ReadPictureInfo(const QString &fileName);
 // A picture read for the preview.
 struct TPreviewPicture
 {
-    // The picture as shown: turned upright (Exif orientation), rotated and
-    // flipped as the entry says, at most twice the view's size; 8-bit sRGB
+    // The picture as shown: turned upright (Exif orientation) when asked,
+    // rotated and flipped as the entry says, at most twice the view's size; 8-bit sRGB
     // with three bands, in memory.
     vips::VImage Image;
     // A movie's chosen frame as it was read, before any turn (null for a
@@ -60,11 +61,14 @@ struct TPreviewPicture
 
 // Reads an entry's picture (a JPEG at PreviewJpegScale) or, for a movie,
 // the frame its SecondSettings choose (as the build does), for a view of
-// viewWidth x viewHeight; corners of an angle that is no quarter turn are
+// viewWidth x viewHeight. A picture is turned upright by its Exif
+// orientation only with autoOrient, as the build does with the project's
+// AutoOrient; corners of an angle that is no quarter turn are
 // filled with background. Throws EFileError naming the file when it cannot
 // be read or a movie gives no frame, vips::VError when the image library
 // fails on it.
-TPreviewPicture ReadPreviewPicture(const TFileInfo &entry, int viewWidth, int viewHeight, TColor background);
+TPreviewPicture ReadPreviewPicture(const TFileInfo &entry, int viewWidth, int viewHeight, TColor background,
+                                   bool autoOrient);
 
 // Saves a picture (8-bit sRGB, three bands) as a JPEG of good quality
 // through the atomic writer, replacing the file. Throws EError.

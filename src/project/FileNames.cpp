@@ -84,3 +84,19 @@ QString DocumentsFolder()
         folder += QDir::separator();
     return folder;
 }
+
+bool FileNameSortLess(const QString &a, const QString &b)
+{
+    auto folded = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= u'a' && u <= u'z' ? char16_t(u - 32) : u;
+    };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = folded(a.at(i));
+        const char16_t y = folded(b.at(i));
+        if (x != y)
+            return x < y;
+    }
+    return a.size() < b.size();
+}

@@ -21,5 +21,11 @@ bool IsMovieFileName(const QString &path);
 bool IsRawFileName(const QString &path);
 bool IsSupportedFileName(const QString &path);
 
+// The order of the file list's Sort command: character codes one by one,
+// with a-z folded to upper case first (so "_" and the other codes between
+// "Z" and "a" come after every letter), a shorter path before a longer one
+// it begins.
+bool FileNameSortLess(const QString &a, const QString &b);
+
 // The current user's Documents folder with a trailing separator, or empty.
 QString DocumentsFolder();

@@ -1,6 +1,7 @@
 #include "project/Project.h"
 
 #include "project/Errors.h"
+#include "project/FileNames.h"
 #include "project/ProjectSettings.h"
 #include "project/Texts.h"
 
@@ -86,17 +87,8 @@ TTextEncoding TProject::GetVCLEncoding() const
 
 void TProject::SortFilesList()
 {
-    // Character codes, with A-Z taken as a-z.
-    auto key = [](const QString &s) {
-        QString k = s;
-        for (QChar &c : k) {
-            if (c >= u'A' && c <= u'Z')
-                c = QChar(c.unicode() + 32);
-        }
-        return k;
-    };
     std::stable_sort(FilesList.begin(), FilesList.end(),
-                     [&](const TFileInfo &a, const TFileInfo &b) { return key(a.FileName) < key(b.FileName); });
+                     [](const TFileInfo &a, const TFileInfo &b) { return FileNameSortLess(a.FileName, b.FileName); });
 }
 
 bool TProject::IsMediaFile(int index) const

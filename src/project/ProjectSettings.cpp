@@ -288,7 +288,7 @@ const auto kSettings = std::to_array<TSetting>({
     SETTING_INT("GalleryGeneral", MarginTop, 0, 0, 99, Modified, sfNone, "top page margin, pixels"),
     SETTING_INT("GalleryGeneral", MarginBottom, 0, 0, 99, Modified, sfNone, "bottom page margin, pixels"),
     SETTING_ENUM("GalleryGeneral", Encoding, int, 18, EncodingNames, Modified, sfNone,
-                 "character set the pages declare"),
+                 "character set of ANSI pages and the slideshow, which they declare"),
     SETTING_ENUM("GalleryGeneral", FontFamily, int, 5, FontFamilyNames, Modified, sfNone, "font family of the pages"),
     SETTING_ENUM("GalleryGeneral", LinksTarget, int, 2, LinksTargetNames, Modified, sfNone,
                  "browser frame that links open in"),

@@ -2,9 +2,9 @@
 #include "MediaSamples.h"
 #include "WindowTest.h"
 
+#include "app/UserSettings.h"
 #include "app/files/FilesPage.h"
 #include "app/previews/PreviewImage.h"
-#include "app/UserSettings.h"
 #include "controls/PictureButton.h"
 #include "controls/SpinEdit.h"
 
@@ -60,6 +60,26 @@ TEST_F(FilesPreview, ALargeJpegIsReadAtAnEighthAndListedAtFullSize)
     EXPECT_EQ(InfoValues(Page()->ImageInfo), expected);
     EXPECT_TRUE(Page()->ImageInfoGroupBox->isVisibleTo(Window.get()));
     EXPECT_FALSE(Page()->FrameGroupBox->isVisibleTo(Window.get()));
+}
+
+TEST_F(FilesPreview, TheExifOrientationTurnsThePreviewExactlyWhenTheBuildTurnsThePicture)
+{
+    // Stored 400 x 200, to be shown a quarter turn clockwise (orientation 6).
+    const QString photo = Path(QStringLiteral("turned.jpg"));
+    vips::VImage stored = vips::VImage::black(400, 200, vips::VImage::option()->set("bands", 3)).copy();
+    stored.set("orientation", 6);
+    stored.write_to_file(QFile::encodeName(photo).constData());
+
+    Document().SetValue(QStringLiteral("AutoOrient"), QStringLiteral("0"));
+    AddAndSelect({photo}, 0);
+    EXPECT_EQ(Preview()->FullSize(), QSize(400, 200));
+    EXPECT_GT(Preview()->Picture().width(), Preview()->Picture().height());
+    EXPECT_EQ(InfoValues(Page()->ImageInfo)[3], QStringLiteral("400 pixels"));
+
+    Document().SetValue(QStringLiteral("AutoOrient"), QStringLiteral("-1"));
+    ASSERT_TRUE(WaitUntil([&] { return Preview()->FullSize() == QSize(200, 400); }));
+    EXPECT_LT(Preview()->Picture().width(), Preview()->Picture().height());
+    EXPECT_EQ(InfoValues(Page()->ImageInfo)[3], QStringLiteral("200 pixels"));
 }
 
 TEST_F(FilesPreview, AViewThatGrowsReadsThePictureAgainAtItsNewSize)

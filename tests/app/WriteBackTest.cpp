@@ -1,7 +1,7 @@
 #include "BindingSupport.h"
 
-#include "app/files/FilesPage.h"
 #include "app/commands/ProjectCommands.h"
+#include "app/files/FilesPage.h"
 #include "project/Texts.h"
 
 #include <QCheckBox>
@@ -120,6 +120,33 @@ TEST_F(WriteBack, AProjectWithEverySettingChangedIsShownWhole)
     EXPECT_EQ(Dialogs->Boxes.size(), 0u);
 }
 
+TEST_F(WriteBack, InternalImagesChooseImageLinksOnOpenWhateverTheWindowShowedBefore)
+{
+    // Saved with the internal pictures and text links: it opens with picture
+    // links, as checking "Use internal images" gives them, the second time
+    // too (when the box is already checked).
+    TProject saved;
+    saved.imInternalImages = saved.thInternalImages = true;
+    saved.imTextLinks = saved.thTextLinks = true;
+    for (int open = 0; open < 2; ++open) {
+        SCOPED_TRACE(open);
+        Document().Reset(saved);
+        Window->WriteProjectToControls();
+        EXPECT_FALSE(Document().Project().imTextLinks);
+        EXPECT_FALSE(Document().Project().thTextLinks);
+        EXPECT_TRUE(Find<QAbstractButton>("imImageLinksRadio")->isChecked());
+        EXPECT_TRUE(Find<QAbstractButton>("thImageLinksRadio")->isChecked());
+        ExpectEnabled({"imInternalImages", "thInternalImages"}, true);
+        ExpectEnabled({"imFirstText", "imFirstFile", "thFirstText", "thFirstFile"}, false);
+    }
+    // Without them the text links stay, though the box is unchecked now.
+    Document().Reset(TProject());
+    Window->WriteProjectToControls();
+    EXPECT_TRUE(Document().Project().imTextLinks);
+    EXPECT_TRUE(Document().Project().thTextLinks);
+    ExpectEnabled({"imFirstText", "thFirstText"}, true);
+}
+
 TEST_F(WriteBack, AProjectMadeInTheWindowRoundTripsThroughItsFile)
 {
     Document().Reset(EverythingChanged());
@@ -230,14 +257,13 @@ TEST_F(WriteBack, TheEnablingRulesFollowTheProject)
     ShowProject(TProject());
     ExpectEnabled({"PixelsRadio", "PercentsRadio", "TableWidthPx", "TableWidthPer"}, false);
 
-    // Text links on image pages.
-    Assign(p, QStringLiteral("imTextLinks=-1;imInternalImages=-1"));
+    // Text links on image pages (with the internal pictures they would
+    // become picture links: InternalImagesChooseImageLinksOnOpen...).
+    Assign(p, QStringLiteral("imTextLinks=-1;imInternalImages=0"));
     ShowProject(p);
     ExpectEnabled({"imFirstText", "imPreviousText", "imGalleryText", "imNextText", "imLastText"}, true);
     ExpectEnabled({"imFirstFile", "imPreviousFile", "imGalleryFile", "imNextFile", "imLastFile", "imInternalImages"},
                   false);
-    // The link kind the project holds stays, though the internal pictures
-    // are chosen too.
     EXPECT_TRUE(Find<QAbstractButton>("imTextLinksRadio")->isChecked());
     EXPECT_EQ(Value("imTextLinks"), QStringLiteral("-1"));
     // Picture links with own pictures.

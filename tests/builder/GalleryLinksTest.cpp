@@ -112,6 +112,7 @@ TEST_F(GalleryLinksTest, EveryNameLinksInEveryPageEncoding)
         U("ctl\x01"
           "char.jpg"),
         U("\U0001F600 smile.jpg"),
+        U("Mum's \"best\" cake.jpg"),
     };
     QStringList files;
     for (const QString &name : names) {

@@ -1,4 +1,5 @@
 #include "html/ImagePages.h"
+#include "html/CharsetEncoder.h"
 #include "html/GalleryOutputs.h"
 #include "html/OutputNames.h"
 #include "html/SlideShow.h"
@@ -143,10 +144,37 @@ TEST(SlideShow, JavaScriptEscapeKeepsStringsAndScriptClosed)
         {u"</script><b>", "\\x3C/script>\\x3Cb>"},
         {u"a\u2028b\u2029c", "a\\u2028b\\u2029c"},
         {u"caf\u00e9 &amp;", "caf\xe9 &amp;"},
+        {u"\u0141\u00f3d\u017a", "\\u0141\xf3"
+                                 "d\\u017a"},
     };
+    TCharsetEncoder western(QStringLiteral("windows-1252"));
     for (const auto &c : cases)
-        EXPECT_EQ(JavaScriptEscape(QString::fromUtf16(c.text)), QString::fromLatin1(c.expected))
+        EXPECT_EQ(JavaScriptEscape(QString::fromUtf16(c.text), western), QString::fromLatin1(c.expected))
             << QString::fromUtf16(c.text).toStdString();
+}
+
+TEST(SlideShow, JavaScriptEscapeKeepsWhatThePageCharsetHolds)
+{
+    // A reference means nothing in a script: what the charset lacks is a
+    // \u escape, what it holds stays itself; a pair is escaped as two halves.
+    const QString text = QString::fromUtf16(u"\u0141\u00f3d\u017a \u041c \u5bcc \U0001F600");
+    const struct
+    {
+        const char *charset;
+        const char16_t *expected;
+    } cases[] = {
+        {"utf-8", u"\u0141\u00f3d\u017a \u041c \u5bcc \\ud83d\\ude00"},
+        {"iso-8859-2", u"\u0141\u00f3d\u017a \\u041c \\u5bcc \\ud83d\\ude00"},
+        {"windows-1251", u"\\u0141\\u00f3d\\u017a \u041c \\u5bcc \\ud83d\\ude00"},
+        // JIS X 0212 has the Polish letters.
+        {"EUC-JP", u"\u0141\u00f3d\u017a \u041c \u5bcc \\ud83d\\ude00"},
+        {"Shift_JIS", u"\\u0141\\u00f3d\\u017a \u041c \u5bcc \\ud83d\\ude00"},
+        {"x-mac-ce", u"\\u0141\\u00f3d\\u017a \\u041c \\u5bcc \\ud83d\\ude00"},
+    };
+    for (const auto &c : cases) {
+        TCharsetEncoder charset(QString::fromLatin1(c.charset));
+        EXPECT_EQ(JavaScriptEscape(text, charset), QString::fromUtf16(c.expected)) << c.charset;
+    }
 }
 
 TEST(SlideShow, TransitionFilterForEveryKind)

@@ -225,10 +225,11 @@ TEST(PageHead, PlainHeadOfEachPageKind)
     EXPECT_EQ(PageHead(p, TPageKind::SlideShow, U("Page 1")), start);
 }
 
-TEST(PageHead, UTF8PageWithoutMarkDeclaresUtf8)
+TEST(PageHead, EveryPageDeclaresTheCharsetOfItsBytes)
 {
-    // Without a byte-order mark the declared charset is all a browser has;
-    // with one (and in the always-ANSI slideshow) the setting's name stays.
+    // Unicode pages name their own encoding; ANSI pages and the slideshow,
+    // which is always ANSI, name the Encoding setting's charset they are
+    // written in.
     TProject p = PlainProject();
     p.Encoding = 18;
     const struct
@@ -239,7 +240,8 @@ TEST(PageHead, UTF8PageWithoutMarkDeclaresUtf8)
     } cases[] = {
         {hfeANSI, TPageKind::Thumb, "iso-8859-1"},    {hfeUTF8, TPageKind::Thumb, "utf-8"},
         {hfeUTF8, TPageKind::Image, "utf-8"},         {hfeUTF8, TPageKind::SlideShow, "iso-8859-1"},
-        {hfeUTF8BOM, TPageKind::Image, "iso-8859-1"}, {hfeUnicode, TPageKind::Image, "iso-8859-1"},
+        {hfeUTF8BOM, TPageKind::Image, "utf-8"},      {hfeUnicode, TPageKind::Image, "utf-16le"},
+        {hfeUnicodeBE, TPageKind::Thumb, "utf-16be"}, {hfeUnicodeBE, TPageKind::SlideShow, "iso-8859-1"},
     };
     for (const auto &c : cases) {
         p.HTMLFilesEncoding = c.encoding;
@@ -389,6 +391,20 @@ TEST(PageHead, BottomTitleWrappingByPageKind)
     EXPECT_EQ(BottomTitleLine(p, TPageKind::Image),
               U("<tr><td align=\"center\" colspan=\"5\"><br>") + link + U("</td></tr></table>"));
     EXPECT_EQ(BottomTitleLine(p, TPageKind::SlideShow), U("<br>") + link);
+}
+
+TEST(PageHead, BlankBottomTitleWritesNoLink)
+{
+    TProject p;
+    p.BottomTitleLink = U("http://x.org/");
+    for (const char *title : {"", " \t "}) {
+        p.BottomTitle = EncBottomTitle(U(title));
+        EXPECT_EQ(BottomTitleLine(p, TPageKind::Thumb), U("<br><p align=\"center\"></p><br>")) << title;
+        EXPECT_EQ(BottomTitleLine(p, TPageKind::Image),
+                  U("<tr><td align=\"center\" colspan=\"5\"><br></td></tr></table>"))
+            << title;
+        EXPECT_EQ(BottomTitleLine(p, TPageKind::SlideShow), U("<br>")) << title;
+    }
 }
 
 TEST(PageHead, TableAlignmentCentresBothWays)

@@ -94,7 +94,7 @@ TEST(SlideShowBrowser, HostileTextsStayInsideTheirStringsAndPauseShowsResume)
     ASSERT_TRUE(run.Error.isEmpty()) << run.Error.toStdString();
 
     const QString expected = QStringLiteral("descs=") + Codes(descriptions.at(0)) + u';' + Codes(descriptions.at(1)) +
-                             QStringLiteral("|src=") + Codes(QStringLiteral("img/it's%20\"odd\".jpg")) + u';' +
+                             QStringLiteral("|src=") + Codes(QStringLiteral("img/it's%20%22odd%22.jpg")) + u';' +
                              Codes(QStringLiteral("img/b&c.jpg")) + QStringLiteral("|pause=|");
     EXPECT_TRUE(run.Dom.contains(expected)) << run.Dom.toStdString();
     EXPECT_TRUE(run.Dom.contains(QStringLiteral("<a href=\"javascript:pauseResumeAd();\">[ Resume ]</a>")))

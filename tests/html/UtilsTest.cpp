@@ -106,6 +106,8 @@ TEST(Utils, UrlPathName)
         {"tab\tcr\rlf\n\x01.jpg", "tab%09cr%0Dlf%0A%01.jpg"},
         {"日本.jpg", "%E6%97%A5%E6%9C%AC.jpg"},
         {"😀.jpg", "%F0%9F%98%80.jpg"},
+        {"Mum's \"best\" cake.jpg", "Mum's%20%22best%22%20cake.jpg"},
+        {"<a>`{b}`.jpg", "%3Ca%3E%60%7Bb%7D%60.jpg"},
     };
     for (const TextCase &c : cases)
         EXPECT_EQ(UrlPathName(U(c.input)), U(c.expected)) << c.input;

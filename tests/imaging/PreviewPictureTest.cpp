@@ -52,7 +52,7 @@ TEST(PreviewJpegScale, FollowsTheMultiplesOfTheView)
 TEST_F(PreviewPicture, ALargeJpegIsReadAtAnEighthAndReportedAtFullSize)
 {
     Save(Photo(4000, 3000), Path(QStringLiteral("big.jpg")), vips::VImage::option()->set("Q", 80)->set("strip", true));
-    const TPreviewPicture p = ReadPreviewPicture(Entry(QStringLiteral("big.jpg")), 250, 200, 0xFFFFFF);
+    const TPreviewPicture p = ReadPreviewPicture(Entry(QStringLiteral("big.jpg")), 250, 200, 0xFFFFFF, true);
     EXPECT_EQ(p.Scale, 8);
     EXPECT_EQ(p.Width, 4000);
     EXPECT_EQ(p.Height, 3000);
@@ -86,7 +86,7 @@ TEST_F(PreviewPicture, TurnsAsTheEntrySays)
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.rotate << " " << c.flipHorz << " " << c.flipVert);
         const TPreviewPicture p =
-            ReadPreviewPicture(Entry(QStringLiteral("q.png"), c.rotate, c.flipHorz, c.flipVert), 250, 200, 0);
+            ReadPreviewPicture(Entry(QStringLiteral("q.png"), c.rotate, c.flipHorz, c.flipVert), 250, 200, 0, true);
         EXPECT_EQ(p.Scale, 1);
         EXPECT_EQ(p.Width, c.width);
         EXPECT_EQ(p.Height, c.height);
@@ -98,7 +98,7 @@ TEST_F(PreviewPicture, TurnsAsTheEntrySays)
 TEST_F(PreviewPicture, LargePicturesOfOtherFormatsAreMadeToFitTwiceTheView)
 {
     Save(Quadrants(2000, 1000), Path(QStringLiteral("wide.png")));
-    const TPreviewPicture p = ReadPreviewPicture(Entry(QStringLiteral("wide.png"), 90), 250, 200, 0);
+    const TPreviewPicture p = ReadPreviewPicture(Entry(QStringLiteral("wide.png"), 90), 250, 200, 0, true);
     // Turned upright it is 1000 x 2000; twice the view is 500 x 400.
     EXPECT_EQ(p.Width, 1000);
     EXPECT_EQ(p.Height, 2000);
@@ -113,11 +113,28 @@ TEST_F(PreviewPicture, ExifOrientationIsAppliedAsTheBuildAppliesIt)
     vips::VImage stored = Quadrants(80, 60).copy();
     stored.set("orientation", 6);
     Save(stored, Path(QStringLiteral("turned.jpg")));
-    const TPreviewPicture p = ReadPreviewPicture(Entry(QStringLiteral("turned.jpg")), 250, 200, 0);
+    const TPreviewPicture p = ReadPreviewPicture(Entry(QStringLiteral("turned.jpg")), 250, 200, 0, true);
     EXPECT_EQ(p.Width, 60);
     EXPECT_EQ(p.Height, 80);
     EXPECT_EQ(p.Info.Width, 80);
     EXPECT_TRUE(Near(ColourAt(p.Image, 3, 3), Blue));
+}
+
+TEST_F(PreviewPicture, ExifOrientationIsLeftAloneWhenTheBuildLeavesIt)
+{
+    // A project without AutoOrient builds the picture as stored: so the
+    // preview shows it, with the stored size.
+    vips::VImage stored = Solid(400, 200, Red).copy();
+    stored.set("orientation", 6);
+    Save(stored, Path(QStringLiteral("stored.jpg")));
+    const TPreviewPicture p = ReadPreviewPicture(Entry(QStringLiteral("stored.jpg")), 250, 200, 0, false);
+    EXPECT_EQ(p.Width, 400);
+    EXPECT_EQ(p.Height, 200);
+    EXPECT_GT(p.Image.width(), p.Image.height());
+    // A quarter turn of the entry's own still applies.
+    const TPreviewPicture turned = ReadPreviewPicture(Entry(QStringLiteral("stored.jpg"), 90), 250, 200, 0, false);
+    EXPECT_EQ(turned.Width, 200);
+    EXPECT_EQ(turned.Height, 400);
 }
 
 TEST_F(PreviewPicture, InformationOfTheHeader)
@@ -129,6 +146,15 @@ TEST_F(PreviewPicture, InformationOfTheHeader)
     Save(Solid(40, 30, Red), Path(QStringLiteral("plain.png")));
     Save(Solid(40, 30, Red), Path(QStringLiteral("pic.tif")));
     Save(Solid(40, 30, Red), Path(QStringLiteral("pic.bmp")));
+    // The depth of the file, not of the decoded picture: a palette PNG and
+    // 1-bit pictures decode to 8-bit samples.
+    const auto write = [this](const vips::VImage &image, const char *name, vips::VOption *options) {
+        image.write_to_file(QFile::encodeName(Path(QLatin1String(name))).constData(), options);
+    };
+    write(Solid(40, 30, Red), "palette.png", vips::VImage::option()->set("palette", true));
+    write(SolidImage(40, 30, {255}), "one.png", vips::VImage::option()->set("bitdepth", 1));
+    write(SolidImage(40, 30, {255}), "one.tif", vips::VImage::option()->set("bitdepth", 1));
+    write(Solid(40, 30, Red).cast(VIPS_FORMAT_USHORT), "deep.png", vips::VImage::option()->set("bitdepth", 16));
     const struct
     {
         const char *name;
@@ -138,6 +164,8 @@ TEST_F(PreviewPicture, InformationOfTheHeader)
     } cases[] = {
         {"dpi.jpg", "JPEG", 24, 300}, {"grey.jpg", "JPEG", 8, 25}, {"alpha.png", "PNG", 32, 0},
         {"plain.png", "PNG", 24, 0},  {"pic.tif", "TIFF", 24, 25}, {"pic.bmp", "BMP", 24, 0},
+        {"palette.png", "PNG", 8, 0}, {"one.png", "PNG", 1, 0},    {"one.tif", "TIFF", 1, 25},
+        {"deep.png", "PNG", 48, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,7 +186,7 @@ TEST_F(PreviewPicture, AMovieShowsItsChosenFrame)
     TFileInfo entry(movie);
     entry.SecondSettings = ssMid;
     entry.Rotate = 90;
-    const TPreviewPicture p = ReadPreviewPicture(entry, 250, 200, 0);
+    const TPreviewPicture p = ReadPreviewPicture(entry, 250, 200, 0, true);
     EXPECT_EQ(p.Frame.width(), 64);
     EXPECT_EQ(p.Frame.height(), 48);
     EXPECT_EQ(p.Image.width(), 48);
@@ -186,7 +214,7 @@ TEST_F(PreviewPicture, FilesThatCannotBeReadThrowNamingTheFile)
     for (const char *name : {"missing.jpg", "junk.jpg", "junk.avi", "missing.mov"}) {
         SCOPED_TRACE(name);
         try {
-            ReadPreviewPicture(Entry(QLatin1String(name)), 250, 200, 0);
+            ReadPreviewPicture(Entry(QLatin1String(name)), 250, 200, 0, true);
             ADD_FAILURE() << "no error";
         } catch (const EFileError &e) {
             EXPECT_TRUE(e.Message().contains(QLatin1String(name))) << e.Message().toStdString();

@@ -119,23 +119,24 @@ TEST(ProjectModel, TableAlignmentSetsTheAlignmentWords)
     EXPECT_EQ(p.TableVAlign, QStringLiteral("top"));
 }
 
-TEST(ProjectModel, SortFilesListIgnoresTheCaseOfAToZOnly)
+TEST(ProjectModel, SortFilesListFoldsAToZToUpperCaseOnly)
 {
     TProject p;
-    for (const char *name :
-         {"/b/x.jpg", "/\xc3\xa9.jpg", "/A/z.jpg", "/\xc3\x89.jpg", "/a/y.jpg", "/_/q.jpg", "/B/a.jpg"})
+    for (const char *name : {"/b/x.jpg", "/\xc3\xa9.jpg", "/A/z.jpg", "/\xc3\x89.jpg", "/a/y.jpg", "/_/q.jpg",
+                             "/B/a.jpg", "/p/photo_2.jpg", "/p/photos.jpg"})
         p.FilesList.emplace_back(QString::fromUtf8(name));
     p.SortFilesList();
 
     QStringList sorted;
     for (const TFileInfo &f : p.FilesList)
         sorted << f.FileName;
-    // "_" sorts before the letters once they count as lower case; accented
-    // letters keep their codes (É before é, both after z).
-    const QStringList expected = {QStringLiteral("/_/q.jpg"),   QStringLiteral("/a/y.jpg"),
-                                  QStringLiteral("/A/z.jpg"),   QStringLiteral("/B/a.jpg"),
-                                  QStringLiteral("/b/x.jpg"),   QStringLiteral("/\u00c9.jpg"),
-                                  QStringLiteral("/\u00e9.jpg")};
+    // Letters count as upper case, so "_" (between "Z" and "a") sorts after
+    // them: "photos" before "photo_2". Accented letters keep their codes
+    // (É before é, both after every ASCII letter).
+    const QStringList expected = {
+        QStringLiteral("/a/y.jpg"), QStringLiteral("/A/z.jpg"),      QStringLiteral("/B/a.jpg"),
+        QStringLiteral("/b/x.jpg"), QStringLiteral("/p/photos.jpg"), QStringLiteral("/p/photo_2.jpg"),
+        QStringLiteral("/_/q.jpg"), QStringLiteral("/\u00c9.jpg"),   QStringLiteral("/\u00e9.jpg")};
     EXPECT_EQ(sorted, expected);
 }
 

@@ -103,9 +103,8 @@ void TSettingBindings::ConnectRules()
         for (const char *name : {"TextLinksRadio", "ImageLinksRadio", "InternalImages"})
             connect(Control<QAbstractButton>(NameOf(prefix, name).constData()), &QAbstractButton::toggled, this,
                     [this, images] { UpdateNavigation(images); });
-        // Choosing the internal pictures chooses picture links. Only the
-        // user's click does: a project written into the window keeps the
-        // link kind it holds.
+        // Choosing the internal pictures chooses picture links (the
+        // write-back applies the same through ApplyInternalImages).
         auto *imageLinks = Control<QAbstractButton>(NameOf(prefix, "ImageLinksRadio").constData());
         connect(Control<QAbstractButton>(NameOf(prefix, "InternalImages").constData()), &QAbstractButton::clicked,
                 imageLinks, [imageLinks] { imageLinks->setChecked(true); });
@@ -128,6 +127,19 @@ void TSettingBindings::ApplyEnablingRules()
     UpdateNavigation(true);
     UpdateNavigation(false);
     UpdateDropShadow();
+}
+
+void TSettingBindings::ApplyInternalImages()
+{
+    // Checking the box from the project is a change of the box, and its
+    // rule chooses picture links. The rule is applied from the project's
+    // own value rather than from the box's change, so a project opens the
+    // same whichever project the window showed before.
+    const TProject &p = fDocument.Project();
+    for (const bool images : {true, false}) {
+        if (images ? p.imInternalImages : p.thInternalImages)
+            Control<QAbstractButton>(NameOf(images ? "im" : "th", "ImageLinksRadio").constData())->setChecked(true);
+    }
 }
 
 void TSettingBindings::UpdateTableWidth()

@@ -511,6 +511,7 @@ void TSettingBindings::WriteProjectToControls()
 {
     for (const TSettingBinding &row : kBindings)
         Show(row);
+    ApplyInternalImages();
     ShowWatermarkFont();
     ShowTransparencyCaption();
     ShowAlignmentTexts();

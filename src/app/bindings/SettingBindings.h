@@ -85,6 +85,10 @@ public:
     // "Add Drop Shadow": enabled exactly when no background image is given.
     void UpdateDropShadow();
     void ApplyEnablingRules();
+    // The write-back's side of "Use internal images": a project that uses
+    // the internal pictures gets picture links, as checking the box gives
+    // them, whatever the window showed before.
+    void ApplyInternalImages();
 
     // The font the Font button offers and shows: the project's watermark
     // font, drawn as fontconfig really draws it.

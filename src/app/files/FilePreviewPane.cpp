@@ -50,7 +50,8 @@ void TFilePreviewPane::Refresh()
     if (IsMovieFileName(fFileName))
         Preview->LoadFromMediaFile(TFileInfo(fFileName), QString());
     else
-        Preview->LoadFromFile(fFileName, 0, TPreviewFlips());
+        // The file as a viewer shows it: no project decides its turn yet.
+        Preview->LoadFromFile(fFileName, 0, TPreviewFlips(), true);
 }
 
 void TFilePreviewPane::ShowDetails(bool ok)

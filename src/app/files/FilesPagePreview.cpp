@@ -1,16 +1,17 @@
 // The Files page's side of the selected file: what selecting a row shows,
 // rotate and flip, a movie's thumbnail settings and the long description.
 
+#include "app/UserSettings.h"
 #include "app/dialogs/Dialogs.h"
 #include "app/editor/EditDescriptionForm.h"
 #include "app/files/FilesPage.h"
 #include "app/previews/PreviewImage.h"
-#include "app/UserSettings.h"
 #include "controls/CheckGroupBox.h"
 #include "controls/PictureButton.h"
 #include "controls/SpinEdit.h"
 #include "project/FileNames.h"
 #include "project/ProjectDocument.h"
+#include "project/ProjectSettings.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -42,6 +43,14 @@ void TFilesPage::ConnectPreview()
     connect(ApplyToAllMediaButton, &QPushButton::clicked, this, &TFilesPage::ApplyToAllMediaFiles);
     connect(PreviewMediaButton, &QPushButton::clicked, this, &TFilesPage::PreviewMediaButtonClick);
     connect(PreviewImage, &TPreviewImage::frameFileChanged, this, [this] { Q_EMIT moviePreviewChanged(); });
+    // The preview turns the picture as the build will: show it again when
+    // that changes.
+    connect(&fContext.Document, &TProjectDocument::settingChanged, this, [this](const TSetting *setting) {
+        if (setting->NameText() != QLatin1String("AutoOrient"))
+            return;
+        if (const int row = SingleSelectedRow(); row >= 0)
+            ShowPreview(row);
+    });
 }
 
 // ------------------------------------------------------------- selection
@@ -82,7 +91,8 @@ void TFilesPage::ShowPreview(int row)
     TPreviewFlips flips;
     flips.setFlag(pfHorizontal, entry.FlipHorz);
     flips.setFlag(pfVertical, entry.FlipVert);
-    PreviewImage->LoadFromFile(entry.FileName, entry.Rotate, flips);
+    // Upright by the Exif orientation exactly when the build turns it so.
+    PreviewImage->LoadFromFile(entry.FileName, entry.Rotate, flips, fContext.Document.Project().AutoOrient);
 }
 
 void TFilesPage::ShowMovieGroup(bool movie)

@@ -85,9 +85,10 @@ QSize TPreviewImage::sizeHint() const
     return QSize(250, 200);
 }
 
-void TPreviewImage::LoadFromFile(const QString &fileName, int rotateAngle, TPreviewFlips flipDir)
+void TPreviewImage::LoadFromFile(const QString &fileName, int rotateAngle, TPreviewFlips flipDir, bool autoOrient)
 {
-    const QString key = fileName + u'\n' + QString::number(rotateAngle) + u'\n' + QString::number(int(flipDir));
+    const QString key = fileName + u'\n' + QString::number(rotateAngle) + u'\n' + QString::number(int(flipDir)) +
+                        u'\n' + QString::number(int(autoOrient));
     // A file named "mv.tmp" holds whatever frame was saved last: read again.
     if (key == fRequestKey && FileNameOf(fileName) != QLatin1String("mv.tmp"))
         return;
@@ -96,6 +97,7 @@ void TPreviewImage::LoadFromFile(const QString &fileName, int rotateAngle, TPrev
     request.Entry.Rotate = rotateAngle;
     request.Entry.FlipHorz = flipDir.testFlag(pfHorizontal);
     request.Entry.FlipVert = flipDir.testFlag(pfVertical);
+    request.AutoOrient = autoOrient;
     Start(request);
     fRequestKey = key;
 }
@@ -184,8 +186,8 @@ TPreviewImage::TResult TPreviewImage::Run(const TRequest &request)
     // Nothing may escape a worker thread: every failure becomes the text
     // shown in the picture's place.
     try {
-        const TPreviewPicture picture =
-            ReadPreviewPicture(request.Entry, request.ViewWidth, request.ViewHeight, request.Background);
+        const TPreviewPicture picture = ReadPreviewPicture(request.Entry, request.ViewWidth, request.ViewHeight,
+                                                           request.Background, request.AutoOrient);
         if (!request.FrameFile.isEmpty()) {
             try {
                 WritePreviewFile(picture.Frame, request.FrameFile);

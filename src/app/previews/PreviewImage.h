@@ -42,10 +42,12 @@ public:
     void SetParamsListView(QTableWidget *list) { fParamsListView = list; }
     QTableWidget *ParamsListView() const { return fParamsListView; }
 
-    // Starts loading a picture file turned by rotateAngle degrees
-    // (counter-clockwise) and flipped. Nothing happens when that file is
-    // shown, or being loaded, with the same turn already.
-    void LoadFromFile(const QString &fileName, int rotateAngle, TPreviewFlips flipDir);
+    // Starts loading a picture file turned upright by its Exif orientation
+    // when autoOrient is set (as the build does with the project's
+    // AutoOrient), then turned by rotateAngle degrees (counter-clockwise)
+    // and flipped. Nothing happens when that file is shown, or being
+    // loaded, with the same turn already.
+    void LoadFromFile(const QString &fileName, int rotateAngle, TPreviewFlips flipDir, bool autoOrient);
     // Starts loading the frame a movie entry chooses; once read, the frame
     // is also saved to frameFile (when not empty) for the thumbnail preview.
     void LoadFromMediaFile(const TFileInfo &entry, const QString &frameFile);
@@ -93,6 +95,7 @@ private:
     {
         std::uint64_t Generation = 0;
         TFileInfo Entry;
+        bool AutoOrient = true;
         bool Movie = false;
         QString FrameFile;
         int ViewWidth = 0;
