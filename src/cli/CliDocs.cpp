@@ -560,11 +560,10 @@ QString FishCompletion()
              ShellQuoted(arm.Value) + u'\n';
     s += QStringLiteral("        case '*'\n            return 1\n    end\nend\n\n");
 
+    // fish's case takes its wildcards inside the quotes.
     s += QStringLiteral("function __lumafold_operand\n    switch \"$argv[1] $argv[2]\"\n");
     for (const TCaseArm &arm : OperandArms()) {
-        const QString pattern = arm.Pattern.endsWith(u'*') ? ShellQuoted(arm.Pattern.chopped(1)) + u'*'
-                                                           : ShellQuoted(arm.Pattern);
-        s += QStringLiteral("        case ") + pattern + QStringLiteral("\n            echo ") + ShellQuoted(arm.Value) +
+        s += QStringLiteral("        case ") + ShellQuoted(arm.Pattern) + QStringLiteral("\n            echo ") + ShellQuoted(arm.Value) +
              u'\n';
     }
     s += QStringLiteral("        case '*'\n            echo none\n    end\nend\n\n");
@@ -638,8 +637,12 @@ complete -c lumafold -f
         for (const TCliOption &o : c.Options) {
             s += QStringLiteral("complete -c lumafold -n '__fish_seen_subcommand_from ") + c.NameText() +
                  QStringLiteral("' -l ") + QLatin1String(o.Name + 2);
-            if (o.ValueName)
-                s += QStringLiteral(" -r");
+            if (o.Choices)
+                s += QStringLiteral(" -x -a ") + ShellQuoted(QString::fromLatin1(o.Choices).replace(u'|', u' '));
+            else if (o.ValueKind == TArgKind::Folder || o.ValueKind == TArgKind::File)
+                s += QStringLiteral(" -r -F");
+            else if (o.ValueName)
+                s += QStringLiteral(" -x");
             s += QStringLiteral(" -d ") + ShellQuoted(QString::fromUtf8(o.Help).section(u'.', 0, 0)) + u'\n';
         }
     }
