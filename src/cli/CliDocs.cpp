@@ -212,7 +212,7 @@ QString ManPage()
     page += QStringLiteral(".TH LUMAFOLD 1 \"\" \"Lumafold ") + QLatin1String(LUMAFOLD_VERSION) +
             QStringLiteral("\" \"User Commands\"\n");
     // Ragged right: some defaults are long words of markup.
-    page += QStringLiteral(".ad l\n");
+    page += QStringLiteral(".ad l\n.nh\n");
     page += QStringLiteral(".SH NAME\nlumafold \\- turn photos and movies into a static web gallery\n");
     page += QStringLiteral(".SH SYNOPSIS\n.B lumafold\n[\\fIPROJECT.lfp\\fR]\n");
     for (const TCliCommand &c : CliCommands())
