@@ -5,6 +5,7 @@
 #include "project/ProjectSettings.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace {
 
@@ -26,6 +27,16 @@ QString Roff(const QString &text)
     }
     if (result.startsWith(u'.') || result.startsWith(u'\''))
         result.prepend(QLatin1String("\\&"));
+    return result;
+}
+
+// Roff text that may break after "/", ">", ";", "," and "=" too: some
+// defaults are long runs of markup without a blank.
+QString RoffBreakable(const QString &text)
+{
+    QString result = Roff(text);
+    static const QRegularExpression breaks(QStringLiteral("([/>;,=])(?=\\S)"));
+    result.replace(breaks, QStringLiteral("\\1\\:"));
     return result;
 }
 
@@ -260,7 +271,7 @@ QString ManPage()
         "\\fBsettings\\fR use, in the order of the project file: what it does, its range or the names of its "
         "values, and the value a new project starts with.\n");
     for (const TSetting &s : ProjectSettings())
-        page += QStringLiteral(".TP\n.B ") + Roff(s.NameText()) + u'\n' + Roff(HomeShortened(SettingSummary(s))) +
+        page += QStringLiteral(".TP\n.B ") + Roff(s.NameText()) + u'\n' + RoffBreakable(HomeShortened(SettingSummary(s))) +
                 u'\n';
     page += QStringLiteral(
         ".SH FILES\n"

@@ -71,7 +71,8 @@ TEST(CliDocs, TheManualPageDescribesEveryCommandOptionAndSetting)
     for (const TSetting &s : ProjectSettings()) {
         const qsizetype at = page.indexOf(S(".TP\n.B ") + s.NameText() + u'\n', settings);
         ASSERT_GE(at, 0) << s.Name;
-        const QString entry = page.mid(at).section(u'\n', 2, 2);
+        // Without the break points long values carry.
+        const QString entry = page.mid(at).section(u'\n', 2, 2).remove(S("\\:"));
         EXPECT_TRUE(entry.startsWith(roff(QString::fromUtf8(s.Meaning)))) << entry.toStdString();
         EXPECT_TRUE(entry.contains(S(" Default: "))) << entry.toStdString();
         if (s.IsEnumerated()) {
