@@ -65,13 +65,20 @@ in_root lumafold templates | grep -qx Default
 ls "$root"/tmp/pictures/*.jpg > /dev/null
 in_root lumafold new /tmp/g.lfp --target /tmp/gallery /tmp/pictures
 in_root lumafold describe /tmp/g.lfp 1 "Installed"
+in_root lumafold set /tmp/g.lfp "ThumbDescription=Short description"
 in_root lumafold build /tmp/g.lfp --yes
 test -f "$root/tmp/gallery/index.html"
 grep -q "Installed" "$root"/tmp/gallery/*.html
 
+# The window opens (on the offscreen platform, the only one a root without
+# a display has) and runs until it is stopped.
+status=0
+in_root env QT_QPA_PLATFORM=offscreen timeout 10 lumafold /tmp/g.lfp || status=$?
+[ "$status" -eq 124 ] || { echo "the window did not keep running (status $status)"; exit 1; }
+
 # Removing leaves none of the package's files behind.
 in_root dpkg -L lumafold > "$work/files"
-in_root env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq lumafold > /dev/null
+in_root env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq lumafold > "$work/remove.log" 2>&1
 left=0
 while read -r f; do
   if [ -f "$root$f" ] || [ -L "$root$f" ]; then
