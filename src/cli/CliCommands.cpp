@@ -29,11 +29,14 @@ const TCliOption kCaptionsOption{
 const std::vector<TCliCommand> &Commands()
 {
     static const std::vector<TCliCommand> commands = {
-        {"new", "PROJECT.lfp [--target DIR] [FILE|FOLDER ...]",
+        {"new", "PROJECT.lfp [--target DIR] [--modern] [FILE|FOLDER ...]",
          "create a project with default settings",
          "Create a project with default settings. A folder adds its supported pictures and movies (not those of its "
          "sub-folders), sorted by name. An existing project file is never overwritten.",
-         {{"--target", "DIR", TArgKind::Folder, nullptr, "The gallery's target folder."}},
+         {{"--target", "DIR", TArgKind::Folder, nullptr, "The gallery's target folder."},
+          {"--modern", nullptr, TArgKind::Text, nullptr,
+           "Turn on the choices for today's browsers and phones: FitPages, ModernImages, KeyboardPaging, the "
+           "browser's own movie player (imEmbedMediaPlayer, imEmbedWMP), RemoveGPS and NeverEnlarge."}},
          {{TArgKind::NewProject, nullptr}, {TArgKind::Path, nullptr}},
          true,
          NewCommand},

@@ -3,6 +3,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliSupport.h"
 #include "imaging/PictureCaption.h"
+#include "project/ModernPreset.h"
 #include "project/ProjectDocument.h"
 #include "project/ProjectLock.h"
 #include "project/ProjectSettings.h"
@@ -77,6 +78,7 @@ QJsonValue JsonValue(const TSetting &setting, const QString &value)
 
 int NewCommand(const TCommandArgs &parsed, const TConsole &console)
 {
+    const bool modern = parsed.Has("--modern");
     if (parsed.Positional.isEmpty() || parsed.Positional.first().isEmpty())
         throw EUsageError(MissingProject(QStringLiteral("new")));
     const QString projectPath = parsed.Positional.first();
@@ -90,6 +92,10 @@ int NewCommand(const TCommandArgs &parsed, const TConsole &console)
     AppendFiles(document, collected.Files);
     if (const QString target = parsed.Value("--target"); !target.isEmpty())
         document.SetValue(QStringLiteral("TargetDir"), WithSeparator(AbsolutePath(target)));
+    if (modern) {
+        for (const auto &[name, value] : ModernPagesSettings())
+            document.SetValue(name, value);
+    }
     document.SaveAs(AbsolutePath(projectPath));
     console.PrintLine(QStringLiteral("Created %1 with %2%3.")
                           .arg(AbsolutePath(projectPath), FileCountText(collected), SkippedText(collected)));

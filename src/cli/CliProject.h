@@ -9,7 +9,7 @@ struct TCommandArgs;
 // the exit status, and throws EUsageError (bad usage, nothing written) or
 // EError (the operation failed) with the message for the user.
 
-// new PROJECT.lfp [--target DIR] [FILE|FOLDER ...]
+// new PROJECT.lfp [--target DIR] [--modern] [FILE|FOLDER ...]
 int NewCommand(const TCommandArgs &args, const TConsole &console);
 // add PROJECT.lfp [--captions] FILE|FOLDER ...
 int AddCommand(const TCommandArgs &args, const TConsole &console);
