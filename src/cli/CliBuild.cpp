@@ -1,6 +1,7 @@
 #include "cli/CliBuild.h"
 
 #include "builder/BuildCommand.h"
+#include "cli/CliCommands.h"
 #include "cli/CliSupport.h"
 #include "cli/ConsoleBuildHost.h"
 #include "project/ProjectDocument.h"
@@ -20,54 +21,38 @@ struct TBuildArgs
     ConsoleBuildHost::TOptions Host;
 };
 
-TBuildArgs ParseBuildArgs(const QStringList &args)
+// The build's options, as the command table parsed them, checked.
+TBuildArgs BuildArgs(const TCommandArgs &args)
 {
     TBuildArgs result;
-    bool stageGiven = false;
-    bool optionsEnded = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        auto value = [&]() -> QString {
-            if (i + 1 >= args.size())
-                throw EUsageError(QStringLiteral("build: %1 needs a value").arg(arg));
-            return args.at(++i);
-        };
-        if (optionsEnded || !arg.startsWith(QLatin1String("--"))) {
-            if (!result.ProjectFile.isEmpty())
-                throw EUsageError(QStringLiteral("build: only one project file, not also '%1'").arg(arg));
-            result.ProjectFile = arg;
-        } else if (arg == QLatin1String("--")) {
-            optionsEnded = true;
-        } else if (arg == QLatin1String("--images") || arg == QLatin1String("--thumbs")) {
-            if (stageGiven)
-                throw EUsageError(QStringLiteral("build: give --images or --thumbs, not both"));
-            stageGiven = true;
-            result.Stage = arg == QLatin1String("--images") ? TBuildArgs::Images : TBuildArgs::Thumbs;
-        } else if (arg == QLatin1String("--jobs")) {
-            const QString v = value();
-            bool ok = false;
-            result.Jobs = v.toInt(&ok);
-            if (!ok || result.Jobs < 1 || result.Jobs > 256)
-                throw EUsageError(QStringLiteral("build: --jobs takes a number from 1 to 256, not '%1'").arg(v));
-        } else if (arg == QLatin1String("--existing")) {
-            const QString v = value();
-            const QStringList choices = {QStringLiteral("overwrite"), QStringLiteral("ask"), QStringLiteral("skip")};
-            const qsizetype choice = choices.indexOf(v);
-            if (choice < 0)
-                throw EUsageError(QStringLiteral("build: --existing takes overwrite, ask or skip, not '%1'").arg(v));
-            result.Existing = TExistingFiles(choice);
-        } else if (arg == QLatin1String("--yes")) {
-            result.Host.AssumeYes = true;
-        } else if (arg == QLatin1String("--open")) {
-            result.Host.Open = true;
-        } else if (arg == QLatin1String("--quiet")) {
-            result.Host.Quiet = true;
-        } else {
-            throw EUsageError(QStringLiteral("build: unknown option '%1'").arg(arg));
-        }
-    }
-    if (result.ProjectFile.isEmpty())
+    if (args.Positional.isEmpty())
         throw EUsageError(QStringLiteral("build: which project? Usage: lumafold build PROJECT.lfp [options]"));
+    if (args.Positional.size() > 1)
+        throw EUsageError(QStringLiteral("build: only one project file, not also '%1'").arg(args.Positional.at(1)));
+    result.ProjectFile = args.Positional.first();
+    if (args.Has("--images") && args.Has("--thumbs"))
+        throw EUsageError(QStringLiteral("build: give --images or --thumbs, not both"));
+    if (args.Has("--images"))
+        result.Stage = TBuildArgs::Images;
+    else if (args.Has("--thumbs"))
+        result.Stage = TBuildArgs::Thumbs;
+    if (args.Has("--jobs")) {
+        const QString v = args.Value("--jobs");
+        bool ok = false;
+        result.Jobs = v.toInt(&ok);
+        if (!ok || result.Jobs < 1 || result.Jobs > 256)
+            throw EUsageError(QStringLiteral("build: --jobs takes a number from 1 to 256, not '%1'").arg(v));
+    }
+    // The table took only these three.
+    if (const QString existing = args.Value("--existing"); existing == QLatin1String("overwrite"))
+        result.Existing = efOverwrite;
+    else if (existing == QLatin1String("ask"))
+        result.Existing = efAsk;
+    else if (existing == QLatin1String("skip"))
+        result.Existing = efSkip;
+    result.Host.AssumeYes = args.Has("--yes");
+    result.Host.Open = args.Has("--open");
+    result.Host.Quiet = args.Has("--quiet");
     return result;
 }
 
@@ -100,9 +85,10 @@ void PrintSummary(const TConsole &console, const TBuildSummary &s, const TProjec
 
 } // namespace
 
-int BuildCommand(const QStringList &arguments, const TConsole &console, std::FILE *err)
+int BuildCommand(const TCommandArgs &arguments, const TConsole &console)
 {
-    const TBuildArgs args = ParseBuildArgs(arguments);
+    const TBuildArgs args = BuildArgs(arguments);
+    std::FILE *err = console.ErrorStream();
     // Build Gallery saves the project before and after: nothing else may
     // save it in between.
     std::optional<TProjectLock> lock;

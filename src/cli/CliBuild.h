@@ -2,10 +2,10 @@
 
 #include "cli/CliSupport.h"
 
-#include <cstdio>
+struct TCommandArgs;
 
 // lumafold build PROJECT.lfp [--images|--thumbs] [--jobs N]
 //     [--existing overwrite|ask|skip] [--yes] [--open] [--quiet]
 // Runs Build Gallery (or one image stage) headless. Progress and questions
-// go to err; the closing summary to the console's output.
-int BuildCommand(const QStringList &arguments, const TConsole &console, std::FILE *err);
+// go to the console's error stream; the closing summary to its output.
+int BuildCommand(const TCommandArgs &arguments, const TConsole &console);

@@ -1,6 +1,8 @@
 #include "cli/CliProject.h"
 
+#include "cli/CliCommands.h"
 #include "cli/CliSupport.h"
+#include "imaging/PictureCaption.h"
 #include "project/ModernPreset.h"
 #include "project/ProjectDocument.h"
 #include "project/ProjectLock.h"
@@ -8,6 +10,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <vector>
 
@@ -52,18 +56,29 @@ QString Parsed(const TSetting &setting, const QString &value)
     }
 }
 
+// A setting's value for JSON: Booleans as true or false, numbers as numbers.
+QJsonValue JsonValue(const TSetting &setting, const QString &value)
+{
+    bool ok = false;
+    switch (setting.Kind) {
+    case TSettingKind::Boolean:
+        return value != QLatin1String("0");
+    case TSettingKind::Integer:
+        if (const int n = value.toInt(&ok); ok)
+            return n;
+        break;
+    case TSettingKind::Colour:
+    case TSettingKind::Text:
+        break;
+    }
+    return value;
+}
+
 } // namespace
 
-int NewCommand(const QStringList &args, const TConsole &console)
+int NewCommand(const TCommandArgs &parsed, const TConsole &console)
 {
-    // --modern takes no value: it is taken out before the other options.
-    QStringList rest = args;
-    const qsizetype optionsEnd = rest.indexOf(QStringLiteral("--"));
-    const qsizetype modernAt = rest.indexOf(QStringLiteral("--modern"));
-    const bool modern = modernAt >= 0 && (optionsEnd < 0 || modernAt < optionsEnd);
-    if (modern)
-        rest.removeAt(modernAt);
-    const TCommandArgs parsed = ParseCommandArgs(rest, {QStringLiteral("--target")});
+    const bool modern = parsed.Has("--modern");
     if (parsed.Positional.isEmpty() || parsed.Positional.first().isEmpty())
         throw EUsageError(MissingProject(QStringLiteral("new")));
     const QString projectPath = parsed.Positional.first();
@@ -75,7 +90,7 @@ int NewCommand(const QStringList &args, const TConsole &console)
 
     TProjectDocument document;
     AppendFiles(document, collected.Files);
-    if (const QString target = parsed.Values.at(0); !target.isEmpty())
+    if (const QString target = parsed.Value("--target"); !target.isEmpty())
         document.SetValue(QStringLiteral("TargetDir"), WithSeparator(AbsolutePath(target)));
     if (modern) {
         for (const auto &[name, value] : ModernPagesSettings())
@@ -89,28 +104,47 @@ int NewCommand(const QStringList &args, const TConsole &console)
     return ExitOk;
 }
 
-int AddCommand(const QStringList &args, const TConsole &console)
+int AddCommand(const TCommandArgs &parsed, const TConsole &console)
 {
-    const TCommandArgs parsed = ParseCommandArgs(args, {});
     if (parsed.Positional.isEmpty())
         throw EUsageError(MissingProject(QStringLiteral("add")));
     if (parsed.Positional.size() < 2)
         throw EUsageError(QStringLiteral("add: no file or folder given"));
     const TCollectedFiles collected = CollectFiles(parsed.Positional.mid(1));
 
+    // Read before the project is held: reading many photos takes a while.
+    QStringList captions;
+    if (parsed.Has("--captions")) {
+        for (const QString &file : collected.Files)
+            captions << ShortDescription(ReadPictureCaption(file));
+    }
+
     const TProjectLock lock(AbsolutePath(parsed.Positional.first()));
     const auto document = OpenDocument(parsed.Positional.first());
+    const int first = document->FileCount();
     AppendFiles(*document, collected.Files);
+    int described = 0;
+    for (qsizetype i = 0; i < captions.size(); ++i) {
+        if (captions.at(i).isEmpty())
+            continue;
+        TFileInfo entry = document->File(first + int(i));
+        entry.Description = captions.at(i);
+        document->SetFile(first + int(i), entry, TChangeReport::Modified);
+        ++described;
+    }
     document->Save();
-    console.PrintLine(
-        QStringLiteral("Added %1 to %2%3.")
-            .arg(FileCountText(collected), AbsolutePath(parsed.Positional.first()), SkippedText(collected)));
+    QString captionText;
+    if (parsed.Has("--captions"))
+        captionText = described == 1 ? QStringLiteral(", 1 with a caption")
+                                     : QStringLiteral(", %1 with a caption").arg(described);
+    console.PrintLine(QStringLiteral("Added %1 to %2%3%4.")
+                          .arg(FileCountText(collected), AbsolutePath(parsed.Positional.first()), captionText,
+                               SkippedText(collected)));
     return ExitOk;
 }
 
-int SetCommand(const QStringList &args, const TConsole &)
+int SetCommand(const TCommandArgs &parsed, const TConsole &)
 {
-    const TCommandArgs parsed = ParseCommandArgs(args, {});
     if (parsed.Positional.isEmpty())
         throw EUsageError(MissingProject(QStringLiteral("set")));
     if (parsed.Positional.size() < 2)
@@ -134,9 +168,8 @@ int SetCommand(const QStringList &args, const TConsole &)
     return ExitOk;
 }
 
-int GetCommand(const QStringList &args, const TConsole &console)
+int GetCommand(const TCommandArgs &parsed, const TConsole &console)
 {
-    const TCommandArgs parsed = ParseCommandArgs(args, {});
     if (parsed.Positional.isEmpty())
         throw EUsageError(MissingProject(QStringLiteral("get")));
     std::vector<const TSetting *> settings;
@@ -150,6 +183,7 @@ int GetCommand(const QStringList &args, const TConsole &console)
     const QString projectPath = parsed.Positional.first();
     const auto document = OpenDocument(projectPath);
     QString text;
+    QJsonObject json;
     for (const TSetting *s : settings) {
         QString value;
         try {
@@ -158,14 +192,16 @@ int GetCommand(const QStringList &args, const TConsole &console)
             throw EError(QStringLiteral("%1: %2: %3").arg(projectPath, QLatin1String(s->Name), e.Message()));
         }
         text += QLatin1String(s->Name) + u'=' + EscapeValue(value) + u'\n';
+        json.insert(s->NameText(), JsonValue(*s, value));
     }
+    if (parsed.Has("--json"))
+        text = QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Indented));
     console.Print(text);
     return ExitOk;
 }
 
-int SettingsCommand(const QStringList &args, const TConsole &console)
+int SettingsCommand(const TCommandArgs &parsed, const TConsole &console)
 {
-    const TCommandArgs parsed = ParseCommandArgs(args, {});
     std::vector<const TSetting *> settings;
     for (const QString &name : parsed.Positional)
         settings.push_back(&SettingNamed(name));
@@ -173,19 +209,9 @@ int SettingsCommand(const QStringList &args, const TConsole &console)
         for (const TSetting &s : ProjectSettings())
             settings.push_back(&s);
     }
-    const TProject defaults;
     QString text;
-    for (const TSetting *s : settings) {
-        QString line = s->NameText() + QStringLiteral(": ") + QLatin1String(s->Meaning) + u'.';
-        const QString range = SettingRangeText(*s);
-        if (!range.isEmpty())
-            line += (s->IsEnumerated() ? QStringLiteral(" Values: ") : QStringLiteral(" Range: ")) + range + u'.';
-        QString value = EscapeValue(ShownSettingValue(defaults, *s));
-        if (s->IsEnumerated())
-            value += u' ' + s->Values().value(value.toInt());
-        line += QStringLiteral(" Default: ") + (value.isEmpty() ? QStringLiteral("(empty)") : value);
-        text += line + u'\n';
-    }
+    for (const TSetting *s : settings)
+        text += s->NameText() + QStringLiteral(": ") + SettingSummary(*s) + u'\n';
     console.Print(text);
     return ExitOk;
 }

@@ -2,6 +2,7 @@
 
 #include "project/FileNames.h"
 #include "project/ProjectDocument.h"
+#include "project/ProjectSettings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,39 +25,6 @@ void TConsole::Error(const QString &text) const
     const QByteArray bytes = (QStringLiteral("lumafold: ") + text + u'\n').toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), fErr);
     std::fflush(fErr);
-}
-
-TCommandArgs ParseCommandArgs(const QStringList &args, const QStringList &valueOptions)
-{
-    TCommandArgs result;
-    result.Values.resize(valueOptions.size());
-    bool optionsEnded = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        if (optionsEnded || !arg.startsWith(u'-') || arg == QLatin1String("-")) {
-            result.Positional << arg;
-            continue;
-        }
-        if (arg == QLatin1String("--")) {
-            optionsEnded = true;
-            continue;
-        }
-        const qsizetype eq = arg.indexOf(u'=');
-        const QString name = eq < 0 ? arg : arg.left(eq);
-        const qsizetype option = valueOptions.indexOf(name);
-        if (option < 0)
-            throw EUsageError(QStringLiteral("unknown option '%1'").arg(arg));
-        if (eq >= 0) {
-            result.Values[option] = arg.mid(eq + 1);
-        } else {
-            if (i + 1 >= args.size())
-                throw EUsageError(QStringLiteral("option '%1' needs a value").arg(arg));
-            result.Values[option] = args.at(++i);
-        }
-        if (result.Values[option].isEmpty())
-            throw EUsageError(QStringLiteral("option '%1' needs a value").arg(name));
-    }
-    return result;
 }
 
 QString AbsolutePath(const QString &path)
@@ -154,4 +122,40 @@ QString EscapeValue(const QString &value)
             result += c;
     }
     return result;
+}
+
+QString ShortDescription(const QString &text, bool *cut)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\n' || c == u'\r' || c == u'\t')
+            result += u' ';
+        else if (c.category() != QChar::Other_Control)
+            result += c;
+    }
+    const bool tooLong = result.size() > kShortDescriptionLength;
+    if (tooLong) {
+        qsizetype n = kShortDescriptionLength;
+        if (result.at(n - 1).isHighSurrogate())
+            --n;
+        result.truncate(n);
+    }
+    if (cut)
+        *cut = tooLong;
+    return result;
+}
+
+QString SettingSummary(const TSetting &s)
+{
+    static const TProject defaults;
+    QString line = QLatin1String(s.Meaning) + u'.';
+    const QString range = SettingRangeText(s);
+    if (!range.isEmpty())
+        line += (s.IsEnumerated() ? QStringLiteral(" Values: ") : QStringLiteral(" Range: ")) + range + u'.';
+    QString value = EscapeValue(ShownSettingValue(defaults, s));
+    if (s.IsEnumerated())
+        value += u' ' + s.Values().value(value.toInt());
+    line += QStringLiteral(" Default: ") + (value.isEmpty() ? QStringLiteral("(empty)") : value);
+    return line;
 }

@@ -35,21 +35,14 @@ public:
     void PrintLine(const QString &text) const { Print(text + u'\n'); }
     // "lumafold: " + text on the error stream.
     void Error(const QString &text) const;
+    // "lumafold: warning: " + text on the error stream.
+    void Warning(const QString &text) const { Error(QStringLiteral("warning: ") + text); }
+    std::FILE *ErrorStream() const { return fErr; }
 
 private:
     std::FILE *fOut;
     std::FILE *fErr;
 };
-
-// The arguments of a command after its name: positional arguments, and the
-// options with a value that the command accepts ("--target"). "--" ends the
-// options. Throws EUsageError on an option the command does not know.
-struct TCommandArgs
-{
-    QStringList Positional;
-    QStringList Values; // one per accepted option, empty when not given
-};
-TCommandArgs ParseCommandArgs(const QStringList &args, const QStringList &valueOptions);
 
 // The absolute, cleaned form of a path the user gave.
 QString AbsolutePath(const QString &path);
@@ -78,3 +71,16 @@ std::unique_ptr<TProjectDocument> OpenDocument(const QString &path);
 
 // A setting's value on one line: "\" becomes "\\", LF "\n" and CR "\r".
 QString EscapeValue(const QString &value);
+
+// The length of a short description, as the window's edit takes it.
+inline constexpr int kShortDescriptionLength = 40;
+// A text as a short description: line breaks and tabs become spaces, other
+// control characters go, and what is beyond kShortDescriptionLength
+// characters is cut (never inside a character); cut, when given, tells
+// whether anything was.
+QString ShortDescription(const QString &text, bool *cut = nullptr);
+
+struct TSetting;
+// What a setting does, its range or value names, and its default, in one
+// line: "width of output images. Range: 1..10000. Default: 800".
+QString SettingSummary(const TSetting &setting);
