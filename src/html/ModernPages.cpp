@@ -1,5 +1,6 @@
 #include "html/ModernPages.h"
 
+#include "html/CharsetEncoder.h"
 #include "html/PageFormat.h"
 #include "html/SlideShow.h"
 
@@ -52,9 +53,12 @@ const char *const KeyHandlerStart =
     "if(e.altKey||e.ctrlKey||e.metaKey||e.shiftKey||(t&&t.isContentEditable)||"
     "n==\"INPUT\"||n==\"TEXTAREA\"||n==\"SELECT\"||n==\"BUTTON\")return;";
 
+// In ASCII, the rest as \u escapes, so that the script says the same in
+// whatever charset its page is written.
 QString Quoted(const QString &text)
 {
-    return u'"' + JavaScriptEscape(text) + u'"';
+    TCharsetEncoder ascii(QStringLiteral("us-ascii"));
+    return u'"' + JavaScriptEscape(text, ascii) + u'"';
 }
 
 } // namespace
