@@ -1,9 +1,10 @@
 #include "html/SlideShow.h"
 
+#include "html/ModernPages.h"
+
 #include "html/CharsetEncoder.h"
 #include "html/GalleryOutputs.h"
 #include "html/ImagePages.h"
-#include "html/ModernPages.h"
 #include "html/NavImages.h"
 #include "html/OutputNames.h"
 #include "html/PageFormat.h"
@@ -254,6 +255,13 @@ QString JavaScriptEscape(const QString &text, TCharsetEncoder &charset)
         }
     }
     return result;
+}
+
+QString JavaScriptEscape(const QString &text)
+{
+    // No page names an empty charset: the encoder holds ASCII alone.
+    TCharsetEncoder ascii{QString()};
+    return JavaScriptEscape(text, ascii);
 }
 
 QString TransitionFilter(int transition, int duration)

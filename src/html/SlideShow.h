@@ -20,6 +20,9 @@ void CreateSlideShow(const TProject &project, const TGalleryOutputs &outputs);
 // the characters the charset cannot hold and those HTML forbids become
 // \uXXXX escapes.
 QString JavaScriptEscape(const QString &text, TCharsetEncoder &charset);
+// The same for a page of any charset: every character beyond ASCII is
+// escaped.
+QString JavaScriptEscape(const QString &text);
 
 // The filter text of a transition (0 for none gives an empty text).
 QString TransitionFilter(int transition, int duration);

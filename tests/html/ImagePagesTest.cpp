@@ -175,6 +175,8 @@ TEST(SlideShow, JavaScriptEscapeKeepsWhatThePageCharsetHolds)
         TCharsetEncoder charset(QString::fromLatin1(c.charset));
         EXPECT_EQ(JavaScriptEscape(text, charset), QString::fromUtf16(c.expected)) << c.charset;
     }
+    // Without a charset, for a page of any: ASCII alone.
+    EXPECT_EQ(JavaScriptEscape(text), QString::fromUtf16(u"\\u0141\\u00f3d\\u017a \\u041c \\u5bcc \\ud83d\\ude00"));
 }
 
 TEST(SlideShow, TransitionFilterForEveryKind)
