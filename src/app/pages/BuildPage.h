@@ -25,6 +25,13 @@ public:
     void ShowProgress(TProgressKind kind, int current, int total, bool done);
     // The build animation, shown and playing, or hidden.
     void SetAnimation(bool running);
+    // While a build runs only the progress and the Cancel button are
+    // enabled on the page; the Cancel button shows only then.
+    void SetBuilding(bool building);
+    // After a cancel: the labels of the stages that were under way read
+    // "Cancelled" with how many were made ("Cancelled - 16/20 Images
+    // built.").
+    void ShowCancelled(int imagesBuilt, int thumbsBuilt);
 
     // The progress label of a kind (1 images ... 5 style sheet).
     QLabel *ProgressLabel(TProgressKind kind) const;
@@ -33,11 +40,19 @@ public:
     QLabel *Animation;
     QProgressBar *ProgressBar;
     QCheckBox *ShowWhenReady;
+    QPushButton *CancelBtn;
     QPushButton *BuildImagesBtn;
     QPushButton *BuildThumbsBtn;
     QPushButton *BuildAllBtn;
 
 private:
     QLabel *fLabels[5];
+    // Per kind: a stage reported work and has not reported its end; the
+    // total it reported.
+    bool fWorking[5] = {};
+    int fTotals[5] = {};
+    int fCurrent[5] = {};
+    QWidget *fSettings = nullptr;
+    QWidget *fButtons = nullptr;
     QMovie *fMovie;
 };

@@ -7,6 +7,7 @@
 #include "app/window/MainWindow.h"
 #include "app/window/MakeControls.h"
 #include "app/commands/ProjectCommands.h"
+#include "app/commands/ProjectHistory.h"
 #include "app/bindings/SettingBindings.h"
 #include "app/commands/TemplateCommands.h"
 #include "app/previews/ThumbnailPreview.h"
@@ -56,6 +57,8 @@ void TMainForm::MakeActions()
     // Ctrl+X as the menu shows it, and the desktop's usual Ctrl+Q. In a text
     // box Ctrl+X still cuts: the box takes its editing keys first.
     Exit1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_Q)});
+    Undo1 = fHistory->MakeUndoAction(this);
+    Redo1 = fHistory->MakeRedoAction(this);
 
     const struct
     {
@@ -130,6 +133,11 @@ void TMainForm::MakeMenus()
     FileMenu->addAction(ClearFilesList1);
     FileMenu->addSeparator();
     FileMenu->addAction(Exit1);
+
+    EditMenu = bar->addMenu(QStringLiteral("&Edit"));
+    EditMenu->setObjectName(QStringLiteral("Edit1"));
+    EditMenu->addAction(Undo1);
+    EditMenu->addAction(Redo1);
 
     DesignMenu = bar->addMenu(QStringLiteral("&Design"));
     DesignMenu->setObjectName(QStringLiteral("Design1"));
