@@ -11,6 +11,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -224,4 +225,41 @@ TEST_F(Navigation, TheWindowComesBackWhereAndAsLargeAsItWasLeft)
     EXPECT_TRUE(Window->close());
     MakeWindow();
     EXPECT_EQ(Window->size(), QSize(1100, 800));
+}
+
+TEST_F(Navigation, EveryPageAndBuildCommandIsOneActionSharedByItsButtons)
+{
+    for (int tag = 0; tag < Window->PageControl()->count(); ++tag) {
+        QAction *page = Window->PageAction(tag);
+        ASSERT_NE(page, nullptr) << tag;
+        EXPECT_EQ(Window->NavButton(tag)->defaultAction(), page) << tag;
+        EXPECT_TRUE(Window->DesignMenu->actions().contains(page)) << tag;
+    }
+    EXPECT_EQ(Window->NavButton(TMainForm::ImagesPageIndex)->text(), QStringLiteral("Image and Video Pages"));
+    const struct
+    {
+        const char *Button;
+        QAction *Action;
+        const char *Caption;
+    } kBuild[] = {
+        {"BuildImagesBtn", Window->BuildImages1, "Images"},
+        {"BuildThumbsBtn", Window->BuildThumbnails1, "Thumbnails"},
+        {"BuildAllBtn", Window->BuildGallery1, "Build Gallery"},
+    };
+    for (const auto &b : kBuild) {
+        auto *button = Find<QToolButton>(b.Button);
+        ASSERT_NE(button, nullptr) << b.Button;
+        EXPECT_EQ(button->defaultAction(), b.Action) << b.Button;
+        EXPECT_EQ(button->text(), QLatin1String(b.Caption)) << b.Button;
+        EXPECT_TRUE(Window->BuildMenu->actions().contains(b.Action)) << b.Button;
+        EXPECT_TRUE(Window->ToolBar->actions().contains(b.Action)) << b.Button;
+        // One enabled state for all of them.
+        b.Action->setEnabled(false);
+        EXPECT_FALSE(button->isEnabled()) << b.Button;
+        b.Action->setEnabled(true);
+    }
+    // A click on a button is the command: the page shows.
+    Window->NavButton(TMainForm::OutputPageIndex)->click();
+    EXPECT_EQ(Window->ActivePage(), TMainForm::OutputPageIndex);
+    EXPECT_TRUE(Window->PageAction(TMainForm::OutputPageIndex)->isChecked());
 }

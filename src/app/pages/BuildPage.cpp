@@ -11,6 +11,7 @@
 #include <QMovie>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QToolButton>
 
 TBuildPage::TBuildPage(QWidget *parent)
     : QWidget(parent)
@@ -99,13 +100,20 @@ TBuildPage::TBuildPage(QWidget *parent)
     fButtons = new QWidget(this);
     auto *buttons = new QHBoxLayout(fButtons);
     buttons->setContentsMargins(0, 0, 0, 0);
-    BuildImagesBtn = MakeButton(fButtons, "BuildImagesBtn", QStringLiteral("Images"), QStringLiteral("Build Images"),
-                                QStringLiteral("build-images"));
-    BuildThumbsBtn = MakeButton(fButtons, "BuildThumbsBtn", QStringLiteral("Thumbnails"),
-                                QStringLiteral("Build Thumbnails"), QStringLiteral("build-thumbnails"));
-    BuildAllBtn = MakeButton(fButtons, "BuildAllBtn", QStringLiteral("Build Gallery"), QStringLiteral("Build Gallery"),
-                             QStringLiteral("build-gallery"));
-    BuildAllBtn->setDefault(true);
+    const auto commandButton = [this](const char *name, const QString &caption) {
+        auto *button = new QToolButton(fButtons);
+        button->setObjectName(QLatin1String(name));
+        button->setText(caption);
+        button->setAccessibleName(caption);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        const int side = IconSide(button, 16);
+        button->setIconSize(QSize(side, side));
+        button->setFocusPolicy(Qt::StrongFocus);
+        return button;
+    };
+    BuildImagesBtn = commandButton("BuildImagesBtn", QStringLiteral("Images"));
+    BuildThumbsBtn = commandButton("BuildThumbsBtn", QStringLiteral("Thumbnails"));
+    BuildAllBtn = commandButton("BuildAllBtn", QStringLiteral("Build Gallery"));
     buttons->addStretch(1);
     buttons->addWidget(BuildImagesBtn);
     buttons->addWidget(BuildThumbsBtn);

@@ -9,6 +9,7 @@ class QLabel;
 class QMovie;
 class QProgressBar;
 class QPushButton;
+class QToolButton;
 
 // The page "Build Gallery": what to do with existing files, the encoding
 // of the pages, the progress of a build and the three build buttons.
@@ -41,9 +42,10 @@ public:
     QProgressBar *ProgressBar;
     QCheckBox *ShowWhenReady;
     QPushButton *CancelBtn;
-    QPushButton *BuildImagesBtn;
-    QPushButton *BuildThumbsBtn;
-    QPushButton *BuildAllBtn;
+    // They show the window's build actions (QToolButton::setDefaultAction).
+    QToolButton *BuildImagesBtn;
+    QToolButton *BuildThumbsBtn;
+    QToolButton *BuildAllBtn;
 
 private:
     QLabel *fLabels[5];

@@ -3,6 +3,8 @@
 #include "app/commands/BuildRunner.h"
 #include "app/dialogs/Dialogs.h"
 #include "app/files/FilesPage.h"
+#include "app/pages/BuildPage.h"
+#include "controls/PictureButton.h"
 #include "app/Help.h"
 #include "app/window/MainWindow.h"
 #include "app/window/MakeControls.h"
@@ -14,6 +16,7 @@
 #include "project/ProjectDocument.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -66,18 +69,27 @@ void TMainForm::MakeActions()
         const char *Text;
         int Tag;
         const char *Icon;
+        const char *Caption;
     } kPages[] = {
-        {"Files1", "&Files", FilesPageIndex, "nav-files"},
-        {"GallerySettings1", "&Gallery Settings", GalleryPageIndex, "nav-gallery"},
-        {"ThumbnailPages1", "&Thumbnail Pages", ThumbsPageIndex, "nav-thumbnails"},
-        {"ImageAndVideoPages1", "&Image And Video Pages", ImagesPageIndex, "nav-images"},
-        {"Output1", "&Output", OutputPageIndex, "nav-output"},
-        {"BuildGallery1", "&Build Gallery", BuildPageIndex, "nav-build"},
+        {"Files1", "&Files", FilesPageIndex, "nav-files", "Files"},
+        {"GallerySettings1", "&Gallery Settings", GalleryPageIndex, "nav-gallery", "Gallery Settings"},
+        {"ThumbnailPages1", "&Thumbnail Pages", ThumbsPageIndex, "nav-thumbnails", "Thumbnail Pages"},
+        {"ImageAndVideoPages1", "&Image And Video Pages", ImagesPageIndex, "nav-images", "Image and Video Pages"},
+        {"Output1", "&Output", OutputPageIndex, "nav-output", "Output"},
+        {"BuildGallery1", "&Build Gallery", BuildPageIndex, "nav-build", "Build Gallery"},
     };
+    auto *pages = new QActionGroup(this);
+    pages->setExclusive(true);
     int i = 0;
     for (const auto &page : kPages) {
         QAction *action = MakeAction(this, page.Name, QLatin1String(page.Text), QLatin1String(page.Icon));
         action->setProperty("tag", page.Tag);
+        // The navigation bar's caption, which its button shows.
+        action->setIconText(QLatin1String(page.Caption));
+        action->setToolTip(QLatin1String(page.Caption));
+        action->setCheckable(true);
+        action->setChecked(page.Tag == FilesPageIndex);
+        pages->addAction(action);
         connect(action, &QAction::triggered, this, [this, action] { NavBarButtonClick(action); });
         DesignPage1[i++] = action;
     }
@@ -89,6 +101,8 @@ void TMainForm::MakeActions()
                    QKeySequence(Qt::Key_F8), QStringLiteral("Build Thumbnails"));
     BuildGallery1 = MakeAction(this, "Gallery1", QStringLiteral("&Gallery"), QStringLiteral("build-gallery"),
                                QKeySequence(Qt::Key_F9), QStringLiteral("Build Gallery"));
+    // The Build page's button says what the menu's "Build" says around it.
+    BuildGallery1->setIconText(QStringLiteral("Build Gallery"));
 
     // F1 is the window's context help (the topic of the focused control);
     // the menu shows it beside "Contents", which opens the first topic.
@@ -113,6 +127,27 @@ void TMainForm::MakeActions()
     connect(GoToHomepage1, &QAction::triggered, this, [this] { fDialogs->OpenUrl(HomePageUrl()); });
     connect(Support1, &QAction::triggered, this, [this] { fDialogs->OpenUrl(SupportUrl()); });
     connect(About1, &QAction::triggered, this, &TMainForm::ShowAbout);
+}
+
+void TMainForm::ShareActions()
+{
+    // One action per command: the navigation bar's buttons and the Build
+    // page's buttons show the actions the menus and the tool bar show, so
+    // texts, shortcuts and enabled states cannot drift apart.
+    for (QAction *page : DesignPage1)
+        NavButton(page->property("tag").toInt())->setDefaultAction(page);
+    BuildPage->BuildImagesBtn->setDefaultAction(BuildImages1);
+    BuildPage->BuildThumbsBtn->setDefaultAction(BuildThumbnails1);
+    BuildPage->BuildAllBtn->setDefaultAction(BuildGallery1);
+}
+
+QAction *TMainForm::PageAction(int tag) const
+{
+    for (QAction *page : DesignPage1) {
+        if (page->property("tag").toInt() == tag)
+            return page;
+    }
+    return nullptr;
 }
 
 void TMainForm::MakeMenus()

@@ -87,6 +87,7 @@ TMainForm::TMainForm(std::unique_ptr<TDialogs> dialogs, QWidget *parent)
     setCentralWidget(body);
 
     MakeActions();
+    ShareActions();
     MakeMenus();
     MakeToolBar();
     MakeStatusBar();
@@ -175,8 +176,10 @@ QWidget *TMainForm::MakeNavBar()
     auto *column = new QVBoxLayout(fNavBar);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // Each button shows its page's action (TMainForm::PageAction), which
+    // the Design menu shows too; the actions are one exclusive group.
     fNavButtons = new QButtonGroup(this);
-    fNavButtons->setExclusive(true);
+    fNavButtons->setExclusive(false);
     const struct
     {
         const char *Name;
@@ -210,10 +213,8 @@ QWidget *TMainForm::MakeNavBar()
         fNavButtons->addButton(button, b.Tag);
         column->addWidget(button);
         width = std::max(width, button->sizeHint().width());
-        connect(button, &TPictureButton::clicked, this, [this, button] { NavBarButtonClick(button); });
     }
     fNavBar->setFixedWidth(width);
-    fNavButtons->button(FilesPageIndex)->setChecked(true);
     return fNavBar;
 }
 
@@ -283,9 +284,6 @@ QStackedWidget *TMainForm::MakePages()
     for (int i = 0; i < fPages->count(); ++i)
         AssignAccessKeys(fPages->widget(i), kMenuKeys);
 
-    connect(BuildPage->BuildAllBtn, &QPushButton::clicked, this, &TMainForm::BuildAllBtnClick);
-    connect(BuildPage->BuildImagesBtn, &QPushButton::clicked, this, &TMainForm::BuildImagesBtnClick);
-    connect(BuildPage->BuildThumbsBtn, &QPushButton::clicked, this, &TMainForm::BuildThumbsBtnClick);
     connect(BuildPage->OpenTargetFolderButton, &QPushButton::clicked, this, &TMainForm::OpenTargetFolderButtonClick);
     return fPages;
 }
@@ -395,8 +393,8 @@ void TMainForm::ShowPage(int tag)
     if (tag < 0 || tag >= fPages->count())
         return;
     fPages->setCurrentIndex(tag);
-    if (QAbstractButton *button = fNavButtons->button(tag))
-        button->setChecked(true);
+    if (QAction *action = PageAction(tag))
+        action->setChecked(true);
     // The keyboard goes to the page: its first control that takes it.
     QWidget *page = fPages->currentWidget();
     QWidget *first = page->nextInFocusChain();

@@ -82,6 +82,8 @@ public:
     // The page shown inside the active page (its current tab), or the page.
     QWidget *ActiveSubPage() const;
     TPictureButton *NavButton(int tag) const;
+    // The action of a page (the Design menu's item, the navigation button's).
+    QAction *PageAction(int tag) const;
     QStackedWidget *PageControl() const { return fPages; }
 
     // --- busy state ---
@@ -178,6 +180,7 @@ private:
     void BuildFinished(TBuildCommand command, TBuildOutcome outcome);
     // MainCommands.cpp
     void MakeActions();
+    void ShareActions();
     void MakeMenus();
     void MakeToolBar();
     void FillTemplateList();
