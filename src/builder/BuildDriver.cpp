@@ -435,6 +435,7 @@ void TGalleryBuilder::BuildThumbPages()
             return;
     }
     MeasureMovies();
+    ReadDatesTaken(fProject, fOutputs);
     ::BuildThumbPages(
         fProject, fOutputs,
         [this](int current, int total, bool done) { ShowProgress(TProgressKind::ThumbPages, current, total, done); },
@@ -454,6 +455,7 @@ void TGalleryBuilder::BuildImagePages()
     }
     GetBackground(fProject);
     MeasureMovies();
+    ReadDatesTaken(fProject, fOutputs);
     ::BuildImagePages(fProject, fOutputs, [this](int current, int total, bool done) {
         ShowProgress(TProgressKind::ImagePages, current, total, done);
     });

@@ -114,6 +114,9 @@ TBuildPage::TBuildPage(QWidget *parent)
     BuildImagesBtn = commandButton("BuildImagesBtn", QStringLiteral("Images"));
     BuildThumbsBtn = commandButton("BuildThumbsBtn", QStringLiteral("Thumbnails"));
     BuildAllBtn = commandButton("BuildAllBtn", QStringLiteral("Build Gallery"));
+    // Read out as what they do, not by their short captions.
+    BuildImagesBtn->setAccessibleName(QStringLiteral("Build Images"));
+    BuildThumbsBtn->setAccessibleName(QStringLiteral("Build Thumbnails"));
     buttons->addStretch(1);
     buttons->addWidget(BuildImagesBtn);
     buttons->addWidget(BuildThumbsBtn);

@@ -176,6 +176,8 @@ private:
     // The window's size and place, kept per user between runs.
     void SaveWindowGeometry() const;
     bool RestoreWindowGeometry();
+    // Sets a status bar panel's text and tells screen readers.
+    void SetStatusPanel(int panel, const QString &text);
     void BuildStarted(TBuildCommand command);
     void BuildFinished(TBuildCommand command, TBuildOutcome outcome);
     // MainCommands.cpp
