@@ -232,7 +232,6 @@ TEST_F(Navigation, EveryPageAndBuildCommandIsOneActionSharedByItsButtons)
     for (int tag = 0; tag < Window->PageControl()->count(); ++tag) {
         QAction *page = Window->PageAction(tag);
         ASSERT_NE(page, nullptr) << tag;
-        EXPECT_EQ(Window->NavButton(tag)->defaultAction(), page) << tag;
         EXPECT_TRUE(Window->DesignMenu->actions().contains(page)) << tag;
     }
     EXPECT_EQ(Window->NavButton(TMainForm::ImagesPageIndex)->text(), QStringLiteral("Image and Video Pages"));

@@ -137,8 +137,6 @@ void TMainForm::ShareActions()
     // One action per command: the navigation bar's buttons and the Build
     // page's buttons show the actions the menus and the tool bar show, so
     // texts, shortcuts and enabled states cannot drift apart.
-    for (QAction *page : DesignPage1)
-        NavButton(page->property("tag").toInt())->setDefaultAction(page);
     BuildPage->BuildImagesBtn->setDefaultAction(BuildImages1);
     BuildPage->BuildThumbsBtn->setDefaultAction(BuildThumbnails1);
     BuildPage->BuildAllBtn->setDefaultAction(BuildGallery1);

@@ -181,10 +181,8 @@ QWidget *TMainForm::MakeNavBar()
     column->setSpacing(0);
     SetAccessibleRole(fNavBar, QAccessible::PageTabList);
     fNavBar->setAccessibleName(QStringLiteral("Pages"));
-    // Each button shows its page's action (TMainForm::PageAction), which
-    // the Design menu shows too; the actions are one exclusive group.
     fNavButtons = new QButtonGroup(this);
-    fNavButtons->setExclusive(false);
+    fNavButtons->setExclusive(true);
     const struct
     {
         const char *Name;
@@ -221,8 +219,10 @@ QWidget *TMainForm::MakeNavBar()
         fNavButtons->addButton(button, b.Tag);
         column->addWidget(button);
         width = std::max(width, button->sizeHint().width());
+        connect(button, &TPictureButton::clicked, this, [this, button] { NavBarButtonClick(button); });
     }
     fNavBar->setFixedWidth(width);
+    fNavButtons->button(FilesPageIndex)->setChecked(true);
     return fNavBar;
 }
 
@@ -409,6 +409,8 @@ void TMainForm::ShowPage(int tag)
     if (tag < 0 || tag >= fPages->count())
         return;
     fPages->setCurrentIndex(tag);
+    if (QAbstractButton *button = fNavButtons->button(tag))
+        button->setChecked(true);
     if (QAction *action = PageAction(tag))
         action->setChecked(true);
     // The keyboard goes to the page: its first control that takes it.
