@@ -11,7 +11,8 @@ void SetApplicationNames()
     QCoreApplication::setOrganizationName(QStringLiteral("Orvanta"));
     QCoreApplication::setApplicationName(QStringLiteral("Lumafold"));
     QCoreApplication::setApplicationVersion(AppVersion());
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Lumafold"));
+    // No display name: the platform would append it to every window title
+    // (" — Lumafold"), which already begins with the program's name.
     // Ties the window to the installed desktop entry (its icon and name).
     QGuiApplication::setDesktopFileName(QStringLiteral("com.orvanta.Lumafold"));
 }

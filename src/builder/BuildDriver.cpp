@@ -150,7 +150,7 @@ TBuildResult TGalleryBuilder::BuildGallery()
             BuildImagePages();
         if (!fBuildCancelled) {
             if (!HasFailures())
-                fHost.ShowInfo(QStringLiteral("Gallery was build successfully!"));
+                fHost.ShowInfo(GallerySuccessText());
             else {
                 ReportFailures();
                 failed = true;
@@ -180,12 +180,12 @@ TBuildResult TGalleryBuilder::BuildGallery()
 
 TBuildResult TGalleryBuilder::BuildImagesCommand()
 {
-    return RunStageCommand(&TGalleryBuilder::BuildImages, QStringLiteral("Images were build successfully!"));
+    return RunStageCommand(&TGalleryBuilder::BuildImages, QStringLiteral("Images were built successfully!"));
 }
 
 TBuildResult TGalleryBuilder::BuildThumbsCommand()
 {
-    return RunStageCommand(&TGalleryBuilder::BuildThumbs, QStringLiteral("Thumbnails were build successfully!"));
+    return RunStageCommand(&TGalleryBuilder::BuildThumbs, QStringLiteral("Thumbnails were built successfully!"));
 }
 
 TBuildResult TGalleryBuilder::RunStageCommand(void (TGalleryBuilder::*stage)(), const QString &success)
@@ -205,7 +205,11 @@ TBuildResult TGalleryBuilder::RunStageCommand(void (TGalleryBuilder::*stage)(), 
         else if (HasFailures()) {
             ReportFailures();
             outcome = TBuildOutcome::Failed;
-        } else
+        } else if (stage == &TGalleryBuilder::BuildImages && fSummary.ImagesBuilt == 0)
+            fHost.ShowInfo(QStringLiteral("No image was built: every image was kept as it was."));
+        else if (stage == &TGalleryBuilder::BuildThumbs && fSummary.ThumbsBuilt == 0)
+            fHost.ShowInfo(QStringLiteral("No thumbnail was built: every thumbnail was kept as it was."));
+        else
             fHost.ShowInfo(success);
     } catch (const EError &e) {
         ReportFailures(e.Message());
@@ -213,6 +217,16 @@ TBuildResult TGalleryBuilder::RunStageCommand(void (TGalleryBuilder::*stage)(), 
     }
     fSummary.Milliseconds = timer.elapsed();
     return Finish(outcome);
+}
+
+QString TGalleryBuilder::GallerySuccessText() const
+{
+    // A gallery whose images and thumbnails were all kept still has its
+    // pages written; the message says what was not made.
+    if (fSummary.ImagesBuilt == 0 && (fProject.imSlideShow || fSummary.ThumbsBuilt == 0))
+        return QStringLiteral(
+            "Gallery pages were written. No image or thumbnail was built: every one was kept as it was.");
+    return QStringLiteral("Gallery was built successfully!");
 }
 
 bool TGalleryBuilder::HasFailures() const
@@ -435,7 +449,7 @@ void TGalleryBuilder::BuildImagePages()
     if (!fImagesBuilt) {
         if (!fHost.AskYesNo(QStringLiteral("Images have to be created first. Click Yes to proceed.")))
             return;
-        RunStageCommand(&TGalleryBuilder::BuildImages, QStringLiteral("Images were build successfully!"));
+        RunStageCommand(&TGalleryBuilder::BuildImages, QStringLiteral("Images were built successfully!"));
         if (!fImagesBuilt)
             return;
     }

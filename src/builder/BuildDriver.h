@@ -157,6 +157,9 @@ private:
     QSet<QString> TargetFolderNames() const;
     void MeasureMovies();
     bool HasFailures() const;
+    // "Gallery was built successfully!", or what was not made when every
+    // image and thumbnail was kept.
+    QString GallerySuccessText() const;
     // Shows, in one message, what stopped the build (when something did)
     // and every file the build could not make before that.
     void ReportFailures(const QString &stoppedBy = QString());

@@ -1,5 +1,7 @@
 #include "imaging/ResizeImageThread.h"
 
+#include "imaging/PictureErrors.h"
+
 #include "imaging/PictureSource.h"
 #include "imaging/RenderPicture.h"
 #include "project/AtomicFile.h"
@@ -14,14 +16,6 @@
 using vips::VImage;
 
 namespace {
-
-// The library's message, on one line.
-QString CauseOf(const char *what)
-{
-    QString cause = QString::fromUtf8(what).trimmed();
-    cause.replace(u'\n', QStringLiteral("; "));
-    return cause.isEmpty() ? QStringLiteral("the image library failed") : cause;
-}
 
 struct TFreeG
 {
@@ -47,17 +41,8 @@ void TResizeImageThread::Run() noexcept
     try {
         Execute();
         fSucceeded = true;
-    } catch (const vips::VError &e) {
-        // The one place where the image library's errors become ours.
-        fErrorText = fFailurePrefix + QStringLiteral(": ") + DecodeFailureCause(QString::fromUtf8(e.what()));
-    } catch (const EError &e) {
-        fErrorText = e.Message();
-    } catch (const std::bad_alloc &) {
-        fErrorText = fFailurePrefix + QStringLiteral(": not enough memory");
-    } catch (const std::exception &e) {
-        fErrorText = fFailurePrefix + QStringLiteral(": ") + CauseOf(e.what());
     } catch (...) {
-        fErrorText = fFailurePrefix + QStringLiteral(": unexpected error");
+        fErrorText = PictureErrorText(fFailurePrefix, std::current_exception());
     }
     if (!fSucceeded) {
         vips_error_clear();

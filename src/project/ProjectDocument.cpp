@@ -163,6 +163,11 @@ bool TProjectDocument::SetValue(const TSetting &setting, const QString &value)
     const QString normalised = NormalisedSettingValue(setting, value);
     if (setting.Get(*fProject) == normalised)
         return false;
+    // Typing in a box, or stepping a number, is one edit per setting.
+    const bool merges = setting.Kind == TSettingKind::Text || setting.Kind == TSettingKind::Integer;
+    const TEditScope edit(*this, QStringLiteral("Change %1").arg(setting.NameText()),
+                          merges ? int(&setting - ProjectSettings().data()) : -1);
+    Changed();
     TProject &p = *fProject;
     setting.Set(p, normalised);
     // A title set now is in the current scrambled form, whatever form the
@@ -184,6 +189,7 @@ bool TProjectDocument::SetValue(const QString &name, const QString &value)
 
 void TProjectDocument::LoadTemplate(const QString &templateName)
 {
+    const TEditScope edit(*this, QStringLiteral("Colour Template"));
     TProject changed = *fProject;
     changed.LoadTemplate(templateName);
     for (const TSetting &setting : ProjectSettings()) {
@@ -203,6 +209,8 @@ void TProjectDocument::InsertFiles(int row, const QStringList &fileNames)
 {
     if (fileNames.isEmpty())
         return;
+    const TEditScope edit(*this, QStringLiteral("Add Files"));
+    Changed();
     row = std::clamp(row, 0, FileCount());
     const int last = row + int(fileNames.size()) - 1;
     Q_EMIT filesAboutToBeInserted(row, last);
@@ -223,6 +231,8 @@ void TProjectDocument::RemoveFiles(QList<int> rows)
     rows.removeIf([this](int row) { return row < 0 || row >= FileCount(); });
     if (rows.isEmpty())
         return;
+    const TEditScope edit(*this, QStringLiteral("Remove Files"));
+    Changed();
     auto &list = fProject->FilesList;
     // From the end, one run of neighbouring rows at a time, so every signal
     // names rows as they are at that moment.
@@ -244,6 +254,8 @@ void TProjectDocument::MoveFile(int from, int to)
 {
     if (from == to || from < 0 || to < 0 || from >= FileCount() || to >= FileCount())
         return;
+    const TEditScope edit(*this, QStringLiteral("Move Files"));
+    Changed();
     Q_EMIT fileAboutToBeMoved(from, to);
     auto &list = fProject->FilesList;
     if (from < to)
@@ -258,6 +270,8 @@ void TProjectDocument::SortFiles()
 {
     if (fProject->FilesList.empty())
         return;
+    const TEditScope edit(*this, QStringLiteral("Sort List"));
+    Changed();
     Q_EMIT filesAboutToBeReset();
     fProject->SortFilesList();
     Q_EMIT filesReset();
@@ -266,6 +280,9 @@ void TProjectDocument::SortFiles()
 
 void TProjectDocument::ClearFiles()
 {
+    const TEditScope edit(*this, QStringLiteral("Clear List"));
+    if (!fProject->FilesList.empty())
+        Changed();
     Q_EMIT filesAboutToBeReset();
     fProject->FilesList.clear();
     Q_EMIT filesReset();
@@ -276,6 +293,8 @@ void TProjectDocument::SetFile(int row, const TFileInfo &info, TChangeReport rep
 {
     if (row < 0 || row >= FileCount())
         return;
+    const TEditScope edit(*this, QStringLiteral("Change File"));
+    Changed();
     fProject->FilesList[size_t(row)] = info;
     Q_EMIT fileChanged(row);
     Report(report);
@@ -285,6 +304,100 @@ void TProjectDocument::SetFile(int row, const TFileInfo &info, TChangeReport rep
 
 TProject TProjectDocument::Snapshot()
 {
+    // What is built from now on matches this project: a state taken
+    // before no longer knows what the target folder holds.
+    ++fBuilds;
     DrawRandomNames(*fProject);
     return *fProject;
+}
+
+// -------------------------------------------------------------------- edits
+
+std::shared_ptr<const TProjectState> TProjectDocument::CaptureState() const
+{
+    auto state = std::make_shared<TProjectState>();
+    state->Project = *fProject;
+    state->ImagesBuilt = fImagesBuilt;
+    state->ThumbsBuilt = fThumbsBuilt;
+    state->Builds = fBuilds;
+    return state;
+}
+
+void TProjectDocument::BeginEdit(const QString &text, int mergeKey)
+{
+    if (fEditDepth++ > 0)
+        return;
+    fEditChanged = false;
+    fEdit = TProjectEdit();
+    if (fRestoring > 0)
+        return;
+    fEdit.Text = text;
+    fEdit.MergeKey = mergeKey;
+    fEdit.Before = CaptureState();
+}
+
+void TProjectDocument::EndEdit()
+{
+    if (fEditDepth == 0 || --fEditDepth > 0)
+        return;
+    if (!fEditChanged || !fEdit.Before)
+        return;
+    fEditChanged = false;
+    TProjectEdit edit = std::move(fEdit);
+    fEdit = TProjectEdit();
+    edit.After = CaptureState();
+    Q_EMIT edited(edit);
+}
+
+namespace {
+
+bool SameEntry(const TFileInfo &a, const TFileInfo &b)
+{
+    return a.FileName == b.FileName && a.Description == b.Description && a.RTFDescription == b.RTFDescription &&
+           a.Second == b.Second && a.SecondSettings == b.SecondSettings && a.Rotate == b.Rotate &&
+           a.FlipHorz == b.FlipHorz && a.FlipVert == b.FlipVert;
+}
+
+} // namespace
+
+void TProjectDocument::Restore(const TProjectState &state)
+{
+    ++fRestoring;
+    const TEditScope quiet(*this, QString());
+    TProject &p = *fProject;
+    const TProject &from = state.Project;
+    p.Version = from.Version;
+    for (const TSetting &setting : ProjectSettings()) {
+        const QString value = setting.Get(from);
+        if (setting.Get(p) != value) {
+            setting.Set(p, value);
+            Q_EMIT settingChanged(&setting);
+        }
+    }
+
+    auto &list = p.FilesList;
+    const auto &wanted = from.FilesList;
+    bool sameFiles = list.size() == wanted.size();
+    for (size_t i = 0; sameFiles && i < list.size(); ++i)
+        sameFiles = list[i].FileName == wanted[i].FileName;
+    if (sameFiles) {
+        // The rows stay; only the entries that differ change, so a view
+        // keeps its selection.
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!SameEntry(list[i], wanted[i])) {
+                list[i] = wanted[i];
+                Q_EMIT fileChanged(int(i));
+            }
+        }
+    } else {
+        Q_EMIT filesAboutToBeReset();
+        list = wanted;
+        Q_EMIT filesReset();
+    }
+
+    if (state.Builds == fBuilds)
+        SetBuilt(state.ImagesBuilt, state.ThumbsBuilt);
+    else
+        SetBuilt(false, false);
+    --fRestoring;
 }

@@ -10,6 +10,27 @@
 
 #include <memory>
 
+// The project as undo keeps it: everything the user edits, the built flags
+// as they were, and which build came last when it was taken.
+struct TProjectState
+{
+    TProject Project;
+    bool ImagesBuilt = false;
+    bool ThumbsBuilt = false;
+    quint64 Builds = 0;
+};
+
+// One change the user made, as one step of undo: the project before and
+// after it. Steps with the same merge key made one after another are one
+// step (typing in one box); -1 never merges.
+struct TProjectEdit
+{
+    QString Text;
+    int MergeKey = -1;
+    std::shared_ptr<const TProjectState> Before;
+    std::shared_ptr<const TProjectState> After;
+};
+
 // The open project and everything known about it: its file, whether it has
 // unsaved changes, and whether the built images and thumbnails still match
 // it. Every change goes through the document, which normalises settings as
@@ -101,6 +122,23 @@ public:
     // reports nothing, a long description marks the project modified).
     void SetFile(int row, const TFileInfo &info, TChangeReport report);
 
+    // --- edits, as undo sees them ---
+    // Every change of the settings or the file list is one edit, reported
+    // by edited() once it is complete. BeginEdit and EndEdit make the
+    // changes between them one edit (nested pairs belong to the outermost);
+    // TEditScope pairs them. Changes that are no edit of the user's (the
+    // build's result, the modified flag) are not reported.
+    void BeginEdit(const QString &text, int mergeKey = -1);
+    void EndEdit();
+    // The merge keys of edits that are not a setting's.
+    enum : int { DescriptionMergeKey = 1 << 20, MovieSecondMergeKey = 2 << 20 };
+    // Puts the settings and the file list back as a state held them,
+    // signalling what differs, and reports no edit. The built flags come
+    // back as they were only when no build has begun since the state was
+    // taken: what a later build wrote matches another state.
+    void Restore(const TProjectState &state);
+    std::shared_ptr<const TProjectState> CaptureState() const;
+
     // --- building ---
     // The project as a build takes it: a copy, settings and file list as
     // they are now. The names drawn for random naming are drawn here first
@@ -124,6 +162,8 @@ Q_SIGNALS:
     void filesAboutToBeReset();
     void filesReset();
     void fileChanged(int row);
+    // An edit is complete.
+    void edited(const TProjectEdit &edit);
 
 private:
     // What identifies the file as the document last saw it.
@@ -138,8 +178,34 @@ private:
 
     void Replace(std::unique_ptr<TProject> project);
 
+    void Changed() { fEditChanged = true; }
+
     std::unique_ptr<TProject> fProject;
     TFileState fFileState;
+    // The edit under way: its depth, what it is, the state before it.
+    int fEditDepth = 0;
+    bool fEditChanged = false;
+    int fRestoring = 0;
+    TProjectEdit fEdit;
+    // Builds begun (snapshots taken) so far.
+    quint64 fBuilds = 0;
     bool fImagesBuilt = false;
     bool fThumbsBuilt = false;
+};
+
+// Makes the changes of its lifetime one edit of the document.
+class TEditScope
+{
+public:
+    TEditScope(TProjectDocument &document, const QString &text, int mergeKey = -1)
+        : fDocument(document)
+    {
+        fDocument.BeginEdit(text, mergeKey);
+    }
+    ~TEditScope() { fDocument.EndEdit(); }
+    TEditScope(const TEditScope &) = delete;
+    TEditScope &operator=(const TEditScope &) = delete;
+
+private:
+    TProjectDocument &fDocument;
 };

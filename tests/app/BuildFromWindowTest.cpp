@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 
@@ -46,6 +47,13 @@ protected:
         return !Window->Builder().Running();
     }
 
+    bool WaitUntilHidden()
+    {
+        for (int i = 0; i < 200 && Window->isVisible(); ++i)
+            QTest::qWait(10);
+        return !Window->isVisible();
+    }
+
     QString Label(const char *name) const { return Find<QLabel>(name)->text(); }
     QString IndexUrl() const { return QUrl::fromLocalFile(Target + QStringLiteral("/index.html")).toString(); }
 
@@ -63,13 +71,15 @@ TEST_F(BuildFromWindow, BuildGalleryAsksShowsProgressAndOpensTheGallery)
     bool closeRefused = false;
     Dialogs->OnBox = [&](const TScriptedDialogs::TBox &box) {
         if (box.Text.startsWith(QStringLiteral("Target directory"))) {
-            disabledWhileAsked = !Window->PageControl()->isEnabled() && !Window->menuBar()->isEnabled() &&
-                                 !Window->BuildGallery1->isEnabled();
+            disabledWhileAsked = !Find("FilesTabSheet")->isEnabled() && !Window->menuBar()->isEnabled() &&
+                                 !Window->BuildGallery1->isEnabled() && !Find("BuildAllBtn")->isEnabled() &&
+                                 Find("CancelBuildBtn")->isVisible();
             animating = Find("BuildAnimation")->isVisible();
+            // Closing asks whether to cancel the build; No keeps both.
             closeRefused = !Window->close() && Window->isVisible();
         }
     };
-    Dialogs->Answers = {TMessageButton::Yes};
+    Dialogs->Answers = {TMessageButton::No, TMessageButton::Yes};
     Window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
     ASSERT_TRUE(Build(Window->BuildGallery1));
@@ -79,9 +89,10 @@ TEST_F(BuildFromWindow, BuildGalleryAsksShowsProgressAndOpensTheGallery)
     EXPECT_TRUE(Window->BuildPage->isAncestorOf(QApplication::focusWidget()));
     EXPECT_EQ(Dialogs->Texts(),
               QStringList({QStringLiteral("Target directory does not exist. Do you want to create it?"),
-                           QStringLiteral("Gallery was build successfully!")}));
+                           QStringLiteral("A build is running. Do you want to cancel it and close the window?"),
+                           QStringLiteral("Gallery was built successfully!")}));
     EXPECT_EQ(Dialogs->Boxes[0].Kind, TMessageKind::Confirmation);
-    EXPECT_EQ(Dialogs->Boxes[1].Kind, TMessageKind::Information);
+    EXPECT_EQ(Dialogs->Boxes[2].Kind, TMessageKind::Information);
     EXPECT_TRUE(disabledWhileAsked);
     EXPECT_TRUE(animating);
     EXPECT_TRUE(closeRefused);
@@ -160,7 +171,7 @@ TEST_F(BuildFromWindow, EscapeAnsweredNoLetsTheBuildGoOn)
     Dialogs->Answers = {TMessageButton::Yes, TMessageButton::No, TMessageButton::YesToAll};
     ASSERT_TRUE(Build(Window->BuildGallery1));
     EXPECT_TRUE(Dialogs->Texts().contains(CancelQuestion()));
-    EXPECT_EQ(Dialogs->Texts().last(), QStringLiteral("Gallery was build successfully!"));
+    EXPECT_EQ(Dialogs->Texts().last(), QStringLiteral("Gallery was built successfully!"));
     EXPECT_EQ(Window->Builder().LastResult().Outcome, TBuildOutcome::Done);
     EXPECT_TRUE(Dialogs->Urls.isEmpty());
 }
@@ -202,7 +213,7 @@ TEST_F(BuildFromWindow, AnUntitledProjectIsOfferedASaveThatMayBeCancelled)
     ASSERT_TRUE(Build(Window->BuildGallery1));
     ASSERT_EQ(Dialogs->FileDialogs.size(), 1u);
     EXPECT_EQ(Dialogs->FileDialogs[0].FileName, QStringLiteral("untitled.lfp"));
-    EXPECT_EQ(Dialogs->Texts(), QStringList({QStringLiteral("Gallery was build successfully!")}));
+    EXPECT_EQ(Dialogs->Texts(), QStringList({QStringLiteral("Gallery was built successfully!")}));
     EXPECT_TRUE(Document().IsUntitled());
 }
 
@@ -211,9 +222,75 @@ TEST_F(BuildFromWindow, BuildThumbnailsAloneSavesNothing)
     QDir().mkpath(Target);
     Document().SetValue(QStringLiteral("ThumbQuality"), QStringLiteral("60"));
     ASSERT_TRUE(Build(Window->BuildThumbnails1));
-    EXPECT_EQ(Dialogs->Texts(), QStringList({QStringLiteral("Thumbnails were build successfully!")}));
+    EXPECT_EQ(Dialogs->Texts(), QStringList({QStringLiteral("Thumbnails were built successfully!")}));
     EXPECT_TRUE(Document().ThumbsBuilt());
     EXPECT_TRUE(Document().Modified());
     EXPECT_FALSE(Find("BuildAnimation")->isVisible());
+    EXPECT_TRUE(Dialogs->Urls.isEmpty());
+}
+
+TEST_F(BuildFromWindow, TheCancelButtonStopsTheBuildAndTheProgressSaysCancelled)
+{
+    QDir().mkpath(Target);
+    ASSERT_TRUE(Build(Window->BuildImages1));
+    EXPECT_TRUE(Find("CancelBuildBtn")->isHidden());
+    Dialogs->Boxes.clear();
+    Document().SetValue(QStringLiteral("OverwriteImages"), QStringLiteral("1"));
+    bool shown = false;
+    Dialogs->OnBox = [&](const TScriptedDialogs::TBox &box) {
+        if (!shown && box.Text.startsWith(QStringLiteral("File "))) {
+            shown = Find("CancelBuildBtn")->isVisible() && Find("CancelBuildBtn")->isEnabled();
+            Find<QPushButton>("CancelBuildBtn")->click();
+        }
+    };
+    Dialogs->Answers = {TMessageButton::Yes};
+    ASSERT_TRUE(Build(Window->BuildGallery1));
+    EXPECT_TRUE(shown);
+    // No question after the button: the user has said it.
+    EXPECT_EQ(Dialogs->Texts().size(), 1) << Dialogs->Texts().join(u'|').toStdString();
+    EXPECT_EQ(Window->Builder().LastResult().Outcome, TBuildOutcome::Cancelled);
+    const QString images = Label("ImagesLabel");
+    EXPECT_TRUE(images.startsWith(QStringLiteral("Cancelled - ")) && images.endsWith(QStringLiteral("/3 Images built.")))
+        << images.toStdString();
+    EXPECT_TRUE(Find("CancelBuildBtn")->isHidden());
+    EXPECT_TRUE(Find("BuildAllBtn")->isEnabled());
+}
+
+TEST_F(BuildFromWindow, EscapeAnsweredYesAlsoShowsCancelled)
+{
+    QDir().mkpath(Target);
+    ASSERT_TRUE(Build(Window->BuildImages1));
+    Document().SetValue(QStringLiteral("OverwriteImages"), QStringLiteral("1"));
+    Dialogs->OnBox = [&](const TScriptedDialogs::TBox &box) {
+        if (box.Text.startsWith(QStringLiteral("File ")))
+            QTest::keyClick(Window.get(), Qt::Key_Escape);
+    };
+    Dialogs->Answers = {TMessageButton::Yes, TMessageButton::Yes};
+    ASSERT_TRUE(Build(Window->BuildImages1));
+    EXPECT_TRUE(Label("ImagesLabel").startsWith(QStringLiteral("Cancelled - "))) << Label("ImagesLabel").toStdString();
+}
+
+TEST_F(BuildFromWindow, ClosingTheWindowDuringABuildAsksToCancelItAndThenCloses)
+{
+    QDir().mkpath(Target);
+    ASSERT_TRUE(Build(Window->BuildImages1));
+    Document().SetValue(QStringLiteral("OverwriteImages"), QStringLiteral("1"));
+    Document().SetModified(false);
+    Dialogs->Boxes.clear();
+    bool closed = true;
+    Dialogs->OnBox = [&](const TScriptedDialogs::TBox &box) {
+        if (box.Text.startsWith(QStringLiteral("File ")))
+            closed = Window->close();
+    };
+    // The closing question is answered first (Yes), then the overwrite one;
+    // should the project ask to be saved at the end, it is not.
+    Dialogs->Answers = {TMessageButton::Yes, TMessageButton::Yes, TMessageButton::DontSave};
+    ASSERT_TRUE(Build(Window->BuildGallery1));
+    EXPECT_FALSE(closed);
+    ASSERT_GE(Dialogs->Boxes.size(), 2u);
+    EXPECT_EQ(Dialogs->Boxes[1].Text, QStringLiteral("A build is running. Do you want to cancel it and close the window?"));
+    EXPECT_EQ(Window->Builder().LastResult().Outcome, TBuildOutcome::Cancelled);
+    EXPECT_TRUE(WaitUntilHidden());
+    // A window going away opens no gallery page.
     EXPECT_TRUE(Dialogs->Urls.isEmpty());
 }

@@ -18,6 +18,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QStackedWidget>
@@ -286,7 +287,8 @@ bool IsKind(const QWidget *w, TKind kind)
     case TKind::Memo:
         return qobject_cast<const QPlainTextEdit *>(w);
     case TKind::Button:
-        return qobject_cast<const QPushButton *>(w);
+        // A push button, or a tool button showing a command's action.
+        return qobject_cast<const QPushButton *>(w) || qobject_cast<const QToolButton *>(w);
     case TKind::Picture:
         return qobject_cast<const TPictureButton *>(w);
     case TKind::Swatch:

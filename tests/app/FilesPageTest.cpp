@@ -4,10 +4,12 @@
 #include "app/files/FilesModel.h"
 #include "app/files/FilesPage.h"
 #include "app/UserSettings.h"
+#include "project/FileNames.h"
 
 #include <QAction>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
@@ -70,6 +72,14 @@ TEST_F(FilesPage, AddFilesAppendsTheChosenFilesAndSelectsTheLast)
     EXPECT_EQ(Dialogs->FileDialogs[0].Title, QStringLiteral("Select Images..."));
     EXPECT_EQ(Dialogs->FileDialogs[0].Filters.size(), 13);
     EXPECT_TRUE(Dialogs->FileDialogs[0].Filters.last().startsWith(QStringLiteral("All Files (*)")));
+    // Every extension the core reads, movies included, is offered first.
+    const QString all = Dialogs->FileDialogs[0].Filters.first();
+    EXPECT_TRUE(all.startsWith(QStringLiteral("All Supported Formats (*.jpg ")));
+    for (const QString &extension : SupportedExtensions())
+        EXPECT_TRUE(all.contains(u'*' + extension + u' ') || all.endsWith(u'*' + extension + u')'))
+            << extension.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("*.mp4")));
+    EXPECT_TRUE(Dialogs->FileDialogs[0].Filters.at(9).contains(QStringLiteral("*.mp4")));
     EXPECT_EQ(Rows(), QStringList({QStringLiteral("b.jpg"), QStringLiteral("a.jpg"), QStringLiteral("c.mov")}));
     EXPECT_EQ(Page()->SelectedRows(), QList<int>({2}));
     EXPECT_EQ(Document().Project().LastDir, Path(QStringLiteral("pics")) + u'/');
@@ -369,4 +379,18 @@ TEST_F(FilesPage, TenThousandFiles)
     EXPECT_EQ(Rows().first(), QStringLiteral("photo 00000.mov"));
     EXPECT_EQ(Window->StatusText(0), QStringLiteral("Files Count: 10000 - Gallery Pages: 834"));
     EXPECT_TRUE(Dialogs->Boxes.empty());
+}
+
+TEST_F(FilesPage, TheShortDescriptionShowsThatItHoldsFortyCharacters)
+{
+    Fill(1);
+    Page()->SelectRow(0);
+    EXPECT_EQ(Page()->DescriptionCounter->text(), QStringLiteral("0/40"));
+    QTest::keyClicks(Page()->FileDescription, QStringLiteral("Beach"));
+    EXPECT_EQ(Page()->DescriptionCounter->text(), QStringLiteral("5/40"));
+    // A pasted text longer than the box is cut, and the counter says so.
+    Page()->FileDescription->selectAll();
+    Page()->FileDescription->insert(QString(60, u'x'));
+    EXPECT_EQ(Page()->FileDescription->text().size(), 40);
+    EXPECT_EQ(Page()->DescriptionCounter->text(), QStringLiteral("40/40 (full)"));
 }

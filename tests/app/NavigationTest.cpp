@@ -6,10 +6,12 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabWidget>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -87,8 +89,12 @@ TEST_F(Navigation, ThePageShownSurvivesANewProject)
 
 TEST_F(Navigation, MenusAndToolBarHoldTheCommandsWithTheirKeys)
 {
-    EXPECT_EQ(Texts(Window->menuBar()->actions()), QStringList({QStringLiteral("File"), QStringLiteral("Design"),
-                                                                QStringLiteral("Build"), QStringLiteral("Help")}));
+    EXPECT_EQ(Texts(Window->menuBar()->actions()),
+              QStringList({QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("Design"),
+                           QStringLiteral("Build"), QStringLiteral("Help")}));
+    EXPECT_EQ(Texts(Window->EditMenu->actions()), QStringList({QStringLiteral("Undo"), QStringLiteral("Redo")}));
+    EXPECT_EQ(Window->Undo1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(Window->Redo1->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     EXPECT_EQ(Texts(Window->FileMenu->actions()),
               QStringList({QStringLiteral("New Project"), QStringLiteral("Open Project..."), QStringLiteral("Reopen "),
                            QStringLiteral("Save Project"), QStringLiteral("Save Project As..."), QStringLiteral("-"),
@@ -125,11 +131,18 @@ TEST_F(Navigation, DisablingTheWindowKeepsTheControlsOwnStates)
     EXPECT_FALSE(Window->menuBar()->isEnabled());
     EXPECT_FALSE(Window->ToolBar->isEnabled());
     EXPECT_FALSE(Find("NavBar")->isEnabled());
-    EXPECT_FALSE(Window->PageControl()->isEnabled());
     EXPECT_FALSE(Window->statusBar()->isEnabled());
     EXPECT_FALSE(Window->NewProject1->isEnabled());
+    // Of the pages only the build's progress and its Cancel button stay.
+    for (const char *page : {"FilesTabSheet", "ImagesTabSheet", "ThumbsTabSheet", "GalleryTabSheet", "OutputTabSheet"})
+        EXPECT_FALSE(Find(page)->isEnabled()) << page;
+    EXPECT_FALSE(Find("BuildAllBtn")->isEnabled());
+    EXPECT_FALSE(Find("HTMLFilesEncoding")->isEnabled());
+    EXPECT_TRUE(Find("CancelBuildBtn")->isEnabled());
     Window->EnableAllControls();
-    EXPECT_TRUE(Window->PageControl()->isEnabled());
+    EXPECT_TRUE(Find("FilesTabSheet")->isEnabled());
+    EXPECT_TRUE(Find("BuildAllBtn")->isEnabled());
+    EXPECT_TRUE(Find("CancelBuildBtn")->isHidden());
     EXPECT_TRUE(Window->NewProject1->isEnabled());
     EXPECT_TRUE(Find("ImgResizeMethod")->isEnabledTo(Window.get()) == false);
     EXPECT_FALSE(Find("TableWidthPx")->isEnabled());
@@ -147,13 +160,105 @@ TEST_F(Navigation, EscapeOutsideABuildChangesNothing)
     EXPECT_FALSE(Window->Builder().Running());
 }
 
-TEST_F(Navigation, TheWindowKeepsOneSizeThatHoldsEveryPage)
+TEST_F(Navigation, TheWindowGrowsFromTheSizeThatHoldsEveryPage)
 {
-    EXPECT_EQ(Window->minimumSize(), Window->maximumSize());
-    EXPECT_GE(Window->width(), 676);
+    const QSize smallest = Window->minimumSize();
+    EXPECT_EQ(Window->size(), smallest);
+    EXPECT_GE(smallest.width(), 676);
+    EXPECT_GT(Window->maximumSize().width(), smallest.width());
     for (int i = 0; i < Window->PageControl()->count(); ++i) {
         QWidget *page = Window->PageControl()->widget(i);
         EXPECT_GE(Window->PageControl()->width(), page->minimumSizeHint().width()) << i;
         EXPECT_GE(Window->PageControl()->height(), page->minimumSizeHint().height()) << i;
     }
+
+    // Every control of every page (and tab) lies whole inside the window,
+    // at the smallest size and at a large one.
+    const auto everyControlInside = [this](const char *size) {
+        for (int i = 0; i < Window->PageControl()->count(); ++i) {
+            Window->ShowPage(i);
+            QWidget *page = Window->PageControl()->widget(i);
+            QList<QTabWidget *> tabs = page->findChildren<QTabWidget *>();
+            tabs.prepend(nullptr);
+            for (QTabWidget *t : tabs) {
+                for (int tab = 0; tab < (t ? t->count() : 1); ++tab) {
+                    if (t)
+                        t->setCurrentIndex(tab);
+                    QApplication::processEvents();
+                    for (QWidget *w : page->findChildren<QWidget *>()) {
+                        if (!w->isVisibleTo(Window.get()) || w->inherits("QTabBar") || w->inherits("QScrollBar"))
+                            continue;
+                        const QRect r(w->mapTo(Window.get(), QPoint(0, 0)), w->size());
+                        EXPECT_TRUE(Window->rect().contains(r))
+                            << size << " page " << i << " " << w->metaObject()->className() << " "
+                            << w->objectName().toStdString();
+                    }
+                }
+            }
+        }
+    };
+    everyControlInside("smallest");
+    Window->ShowPage(TMainForm::FilesPageIndex);
+    QApplication::processEvents();
+    const QSize preview = Find("PreviewImage") ? Find("PreviewImage")->size() : QSize();
+    const QSize list = Find("FilesListBox")->size();
+
+    Window->resize(1600, 1000);
+    QApplication::processEvents();
+    EXPECT_EQ(Window->size(), QSize(1600, 1000));
+    everyControlInside("large");
+    Window->ShowPage(TMainForm::FilesPageIndex);
+    QApplication::processEvents();
+    EXPECT_GT(Find("FilesListBox")->height(), list.height() + 300);
+    EXPECT_GT(Find("FilesListBox")->width(), list.width() + 300);
+    if (Find("PreviewImage")) {
+        EXPECT_GT(Find("PreviewImage")->width(), preview.width() * 2);
+        EXPECT_GT(Find("PreviewImage")->height(), preview.height() * 2);
+    }
+}
+
+TEST_F(Navigation, TheWindowComesBackWhereAndAsLargeAsItWasLeft)
+{
+    Window->resize(1100, 800);
+    Window->move(40, 30);
+    QApplication::processEvents();
+    EXPECT_TRUE(Window->close());
+    MakeWindow();
+    EXPECT_EQ(Window->size(), QSize(1100, 800));
+}
+
+TEST_F(Navigation, EveryPageAndBuildCommandIsOneActionSharedByItsButtons)
+{
+    for (int tag = 0; tag < Window->PageControl()->count(); ++tag) {
+        QAction *page = Window->PageAction(tag);
+        ASSERT_NE(page, nullptr) << tag;
+        EXPECT_TRUE(Window->DesignMenu->actions().contains(page)) << tag;
+    }
+    EXPECT_EQ(Window->NavButton(TMainForm::ImagesPageIndex)->text(), QStringLiteral("Image and Video Pages"));
+    const struct
+    {
+        const char *Button;
+        QAction *Action;
+        const char *Caption;
+    } kBuild[] = {
+        {"BuildImagesBtn", Window->BuildImages1, "Images"},
+        {"BuildThumbsBtn", Window->BuildThumbnails1, "Thumbnails"},
+        {"BuildAllBtn", Window->BuildGallery1, "Build Gallery"},
+    };
+    for (const auto &b : kBuild) {
+        auto *button = Find<QToolButton>(b.Button);
+        ASSERT_NE(button, nullptr) << b.Button;
+        EXPECT_EQ(button->defaultAction(), b.Action) << b.Button;
+        EXPECT_EQ(button->text(), QLatin1String(b.Caption)) << b.Button;
+        EXPECT_TRUE(Window->BuildMenu->actions().contains(b.Action)) << b.Button;
+        EXPECT_TRUE(Window->ToolBar->actions().contains(b.Action)) << b.Button;
+        // One enabled state for all of them.
+        b.Action->setEnabled(false);
+        EXPECT_FALSE(button->isEnabled()) << b.Button;
+        b.Action->setEnabled(true);
+    }
+    // A click on a button is the command: the page shows.
+    Window->NavButton(TMainForm::OutputPageIndex)->click();
+    EXPECT_EQ(Window->ActivePage(), TMainForm::OutputPageIndex);
+    EXPECT_TRUE(Window->PageAction(TMainForm::OutputPageIndex)->isChecked());
 }

@@ -2,13 +2,19 @@
 
 #include "app/AppInfo.h"
 #include "app/commands/ProjectCommands.h"
+#include "app/files/FilesPage.h"
 #include "app/UserSettings.h"
 #include "controls/MostRecentFiles.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <functional>
 
 // The project commands of the File menu, driven through the window with
 // each answer to their questions.
@@ -60,12 +66,12 @@ TEST_F(ProjectCommands, AChangeMarksTheTitle)
 TEST_F(ProjectCommands, NewWhileModifiedAnsweredNoStartsOverWithoutSaving)
 {
     Document().InsertFiles(0, {Path(QStringLiteral("a.jpg"))});
-    Dialogs->Answers = {TMessageButton::No};
+    Dialogs->Answers = {TMessageButton::DontSave};
     QTest::keyClick(Window.get(), Qt::Key_N, Qt::ControlModifier);
     ASSERT_EQ(Dialogs->Boxes.size(), 1u);
     EXPECT_EQ(Dialogs->Boxes[0].Text, QStringLiteral("Current project is not saved. Do you want to save it?"));
     EXPECT_EQ(Dialogs->Boxes[0].Kind, TMessageKind::Confirmation);
-    EXPECT_EQ(Dialogs->Boxes[0].Buttons, TMessageButton::Yes | TMessageButton::No);
+    EXPECT_EQ(Dialogs->Boxes[0].Buttons, TMessageButton::Save | TMessageButton::DontSave | TMessageButton::Cancel);
     EXPECT_EQ(Document().FileCount(), 0);
     EXPECT_TRUE(Dialogs->FileDialogs.empty());
     EXPECT_EQ(Window->windowTitle(), Title(QStringLiteral("untitled.lfp")));
@@ -75,7 +81,7 @@ TEST_F(ProjectCommands, NewWhileModifiedAnsweredYesSavesUnderTheChosenName)
 {
     Document().InsertFiles(0, {Path(QStringLiteral("a.jpg"))});
     const QString file = Path(QStringLiteral("kept.lfp"));
-    Dialogs->Answers = {TMessageButton::Yes};
+    Dialogs->Answers = {TMessageButton::Save};
     Dialogs->SaveFiles = {file};
     Window->NewProject1->trigger();
     ASSERT_EQ(Dialogs->FileDialogs.size(), 1u);
@@ -90,7 +96,7 @@ TEST_F(ProjectCommands, NewWhileModifiedAnsweredYesSavesUnderTheChosenName)
 TEST_F(ProjectCommands, NewKeepsTheProjectWhenItsSaveIsCancelled)
 {
     Document().InsertFiles(0, {Path(QStringLiteral("a.jpg"))});
-    Dialogs->Answers = {TMessageButton::Yes};
+    Dialogs->Answers = {TMessageButton::Save};
     Window->NewProject1->trigger();
     EXPECT_EQ(Document().FileCount(), 1);
     EXPECT_TRUE(Document().Modified());
@@ -165,7 +171,7 @@ TEST_F(ProjectCommands, OpenWhileModifiedAnsweredCancelKeepsTheProject)
     Window->OpenProject1->trigger();
     ASSERT_EQ(Dialogs->Boxes.size(), 1u);
     EXPECT_EQ(Dialogs->Boxes[0].Text, QStringLiteral("Current project is modified. Do you want to save it?"));
-    EXPECT_EQ(Dialogs->Boxes[0].Buttons, TMessageButton::Yes | TMessageButton::No | TMessageButton::Cancel);
+    EXPECT_EQ(Dialogs->Boxes[0].Buttons, TMessageButton::Save | TMessageButton::DontSave | TMessageButton::Cancel);
     EXPECT_EQ(Document().FileCount(), 2);
     EXPECT_TRUE(Document().IsUntitled());
     EXPECT_TRUE(Document().Modified());
@@ -179,7 +185,7 @@ TEST_F(ProjectCommands, OpenWhileModifiedAnsweredNoLoadsWithoutSaving)
     const QByteArray before = Read(first);
     Document().InsertFiles(0, {Path(QStringLiteral("new.jpg"))});
     Dialogs->OpenFiles = {second};
-    Dialogs->Answers = {TMessageButton::No};
+    Dialogs->Answers = {TMessageButton::DontSave};
     Window->OpenProject1->trigger();
     EXPECT_EQ(Document().FileName(), second);
     EXPECT_EQ(Read(first), before);
@@ -192,7 +198,7 @@ TEST_F(ProjectCommands, OpenWhileModifiedAnsweredYesSavesFirst)
     Window->Commands().OpenFile(first);
     Document().InsertFiles(0, {Path(QStringLiteral("new.jpg"))});
     Dialogs->OpenFiles = {second};
-    Dialogs->Answers = {TMessageButton::Yes};
+    Dialogs->Answers = {TMessageButton::Save};
     Window->OpenProject1->trigger();
     EXPECT_EQ(Document().FileName(), second);
     EXPECT_TRUE(Read(first).contains("new.jpg"));
@@ -203,7 +209,7 @@ TEST_F(ProjectCommands, AnUntitledProjectAsksForItsNameBeforeAnotherOpens)
     const QString other = SavedProject(QStringLiteral("other.lfp"));
     Document().InsertFiles(0, {Path(QStringLiteral("a.jpg"))});
     Dialogs->OpenFiles = {other};
-    Dialogs->Answers = {TMessageButton::Yes};
+    Dialogs->Answers = {TMessageButton::Save};
     // The name dialog is cancelled: the project stays, nothing opens.
     Window->OpenProject1->trigger();
     ASSERT_EQ(Dialogs->FileDialogs.size(), 2u);
@@ -214,7 +220,7 @@ TEST_F(ProjectCommands, AnUntitledProjectAsksForItsNameBeforeAnotherOpens)
 
     const QString named = Path(QStringLiteral("named.lfp"));
     Dialogs->OpenFiles = {other};
-    Dialogs->Answers = {TMessageButton::Yes};
+    Dialogs->Answers = {TMessageButton::Save};
     Dialogs->SaveFiles = {named};
     Window->OpenProject1->trigger();
     EXPECT_TRUE(Read(named).contains("a.jpg"));
@@ -307,7 +313,7 @@ TEST_F(ProjectCommands, ClosingAModifiedProjectAsks)
     const QString file = SavedProject(QStringLiteral("a.lfp"));
     Window->Commands().OpenFile(file);
     Document().InsertFiles(0, {Path(QStringLiteral("late.jpg"))});
-    Dialogs->Answers = {TMessageButton::No};
+    Dialogs->Answers = {TMessageButton::DontSave};
     EXPECT_TRUE(Window->close());
     ASSERT_EQ(Dialogs->Boxes.size(), 1u);
     EXPECT_EQ(Dialogs->Boxes[0].Text, QStringLiteral("Project is modified. Do you want to save it?"));
@@ -316,7 +322,7 @@ TEST_F(ProjectCommands, ClosingAModifiedProjectAsks)
     MakeWindow();
     Window->Commands().OpenFile(file);
     Document().InsertFiles(0, {Path(QStringLiteral("late.jpg"))});
-    Dialogs->Answers = {TMessageButton::Yes};
+    Dialogs->Answers = {TMessageButton::Save};
     Window->Exit1->trigger();
     EXPECT_FALSE(Window->isVisible());
     EXPECT_TRUE(Read(file).contains("late.jpg"));
@@ -325,14 +331,14 @@ TEST_F(ProjectCommands, ClosingAModifiedProjectAsks)
 TEST_F(ProjectCommands, ClosingAnUntitledProjectAsksForItsNameAndCancelKeepsTheWindow)
 {
     Document().InsertFiles(0, {Path(QStringLiteral("a.jpg"))});
-    Dialogs->Answers = {TMessageButton::Yes};
+    Dialogs->Answers = {TMessageButton::Save};
     EXPECT_FALSE(Window->close());
     EXPECT_TRUE(Window->isVisible());
     ASSERT_EQ(Dialogs->FileDialogs.size(), 1u);
     EXPECT_TRUE(Document().Modified());
 
     const QString named = Path(QStringLiteral("named.lfp"));
-    Dialogs->Answers = {TMessageButton::Yes};
+    Dialogs->Answers = {TMessageButton::Save};
     Dialogs->SaveFiles = {named};
     EXPECT_TRUE(Window->close());
     EXPECT_TRUE(Read(named).contains("a.jpg"));
@@ -349,7 +355,7 @@ TEST_F(ProjectCommands, ASaveThatFailsIsReportedAndKeepsTheWindowOpen)
     QFile blocker(Path(QStringLiteral("sub")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    Dialogs->Answers = {TMessageButton::Yes};
+    Dialogs->Answers = {TMessageButton::Save};
     EXPECT_FALSE(Window->close());
     ASSERT_EQ(Dialogs->Boxes.size(), 2u);
     EXPECT_EQ(Dialogs->Boxes[1].Kind, TMessageKind::Error);
@@ -370,4 +376,96 @@ TEST_F(ProjectCommands, ThePreviewFilesGoWhenTheWindowCloses)
     EXPECT_FALSE(QFileInfo::exists(wm.fileName()));
     Window.reset();
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST_F(ProjectCommands, EscapeOnEveryUnsavedChangesQuestionKeepsTheProject)
+{
+    // The scripted box answers a question it has no answer for with its
+    // escape button, as Escape or closing the box does.
+    const struct
+    {
+        const char *Command;
+        std::function<void()> Run;
+    } kCases[] = {
+        {"New", [this] { Window->NewProject1->trigger(); }},
+        {"Open",
+         [this] {
+             Dialogs->OpenFiles = {SavedProject(QStringLiteral("other.lfp"))};
+             Window->OpenProject1->trigger();
+         }},
+        {"Reopen", [this] { Window->ReopenMenu->actions().at(1)->trigger(); }},
+        {"Close", [this] { EXPECT_FALSE(Window->close()); }},
+    };
+    const QString file = SavedProject(QStringLiteral("mine.lfp"));
+    Window->Commands().OpenFile(SavedProject(QStringLiteral("recent.lfp")));
+    Window->Commands().OpenFile(file);
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.Command);
+        Document().InsertFiles(0, {Path(QStringLiteral("unsaved.jpg"))});
+        const int files = Document().FileCount();
+        Dialogs->Boxes.clear();
+        c.Run();
+        ASSERT_EQ(Dialogs->Boxes.size(), 1u);
+        EXPECT_EQ(Dialogs->Boxes[0].Buttons, TMessageButton::Save | TMessageButton::DontSave | TMessageButton::Cancel);
+        EXPECT_EQ(Document().FileName(), file);
+        EXPECT_EQ(Document().FileCount(), files);
+        EXPECT_TRUE(Document().Modified());
+        EXPECT_TRUE(Window->isVisible());
+        EXPECT_FALSE(Read(file).contains("unsaved.jpg"));
+    }
+}
+
+TEST(SaveChangesBox, EscapeAndClosingTheBoxMeanCancel)
+{
+    QWidget window;
+    TWidgetDialogs dialogs(&window);
+    for (const bool close : {false, true}) {
+        QString buttons;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton *b : box->buttons())
+                buttons += b->text() + u'|';
+            if (close)
+                box->close();
+            else
+                QTest::keyClick(box, Qt::Key_Escape);
+        });
+        EXPECT_EQ(dialogs.AskSaveChanges(QStringLiteral("Project is modified. Do you want to save it?")),
+                  TMessageButton::Cancel);
+        EXPECT_TRUE(buttons.contains(QStringLiteral("&Save|")) || buttons.contains(QStringLiteral("Save|")))
+            << buttons.toStdString();
+        EXPECT_TRUE(buttons.contains(QStringLiteral("Do&n't Save|"))) << buttons.toStdString();
+        EXPECT_TRUE(buttons.contains(QStringLiteral("Cancel|"))) << buttons.toStdString();
+    }
+}
+
+TEST_F(ProjectCommands, TheTitleIsTheWindowsOwnWithNothingAppended)
+{
+    // The platform appends the application's display name to every title
+    // when one is set; the program sets none, so the title stays
+    // "Lumafold 1.0.0.0 - [name]". Unset, the display name follows the
+    // application's name.
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("Probe"));
+    const QString display = QGuiApplication::applicationDisplayName();
+    QCoreApplication::setApplicationName(name);
+    EXPECT_EQ(display, QStringLiteral("Probe"));
+    EXPECT_EQ(Window->windowTitle(), Title(QStringLiteral("untitled.lfp")));
+}
+
+TEST_F(ProjectCommands, OpeningAProjectSelectsAndShowsItsFirstFile)
+{
+    const QString file = SavedProject(QStringLiteral("a.lfp"));
+    const auto firstShown = [this] {
+        return Window->FilesPage->SelectedRows() == QList<int>({0});
+    };
+    Dialogs->OpenFiles = {file};
+    Window->OpenProject1->trigger();
+    EXPECT_TRUE(firstShown());
+
+    // From the command line, too.
+    MakeWindow();
+    Window->Start(file);
+    EXPECT_TRUE(firstShown());
 }

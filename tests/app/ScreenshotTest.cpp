@@ -61,24 +61,30 @@ TEST_F(Screenshots, EveryPage)
         {TMainForm::ImagesPageIndex, Window->ImagesPageControl, "images"},
         {TMainForm::ThumbsPageIndex, Window->ThumbsPageControl, "thumbnails"},
         {TMainForm::GalleryPageIndex, Window->GalleryPageControl, "gallery"},
-        {TMainForm::OutputPageIndex, Window->OutputPageControl, "output"},
+        {TMainForm::OutputPageIndex, nullptr, "output"},
         {TMainForm::BuildPageIndex, nullptr, "build"},
     };
     int saved = 0;
-    for (const TShot &shot : shots) {
-        Window->ShowPage(shot.Page);
-        const int tabs = shot.Tabs ? shot.Tabs->count() : 1;
-        for (int t = 0; t < tabs; ++t) {
-            if (shot.Tabs)
-                shot.Tabs->setCurrentIndex(t);
-            QCoreApplication::processEvents();
-            QString name = QString::number(shot.Page) + u'-' + QLatin1String(shot.Name);
-            if (shot.Tabs)
-                name += u'-' + QString::number(t);
-            Save(Window->grab(), name);
-            ++saved;
+    // At the smallest size, and large, as on a desktop monitor.
+    for (const QSize size : {Window->minimumSize(), QSize(1600, 1000)}) {
+        Window->resize(size);
+        const QString suffix = size == Window->minimumSize() ? QString() : QStringLiteral("-large");
+        for (const TShot &shot : shots) {
+            Window->ShowPage(shot.Page);
+            const int tabs = shot.Tabs ? shot.Tabs->count() : 1;
+            for (int t = 0; t < tabs; ++t) {
+                if (shot.Tabs)
+                    shot.Tabs->setCurrentIndex(t);
+                QCoreApplication::processEvents();
+                QString name = QString::number(shot.Page) + u'-' + QLatin1String(shot.Name);
+                if (shot.Tabs)
+                    name += u'-' + QString::number(t);
+                Save(Window->grab(), name + suffix);
+                ++saved;
+            }
         }
     }
+    Window->resize(Window->minimumSize());
     // The navigation tab's second tab, too.
     Window->ShowPage(TMainForm::GalleryPageIndex);
     Window->GalleryPageControl->setCurrentIndex(1);
@@ -91,7 +97,7 @@ TEST_F(Screenshots, EveryPage)
     about.show();
     QCoreApplication::processEvents();
     Save(about.grab(), QStringLiteral("about"));
-    EXPECT_EQ(saved, 12);
+    EXPECT_EQ(saved, 24);
 }
 
 TEST_F(Screenshots, DuringABuild)
@@ -168,7 +174,7 @@ TEST_F(Screenshots, EveryPageWithAProjectBound)
         {TMainForm::ImagesPageIndex, Window->ImagesPageControl},
         {TMainForm::ThumbsPageIndex, Window->ThumbsPageControl},
         {TMainForm::GalleryPageIndex, Window->GalleryPageControl},
-        {TMainForm::OutputPageIndex, Window->OutputPageControl},
+        {TMainForm::OutputPageIndex, nullptr},
         {TMainForm::BuildPageIndex, nullptr},
     };
     for (const auto &[page, tabs] : pages) {
@@ -240,6 +246,16 @@ TEST_F(Screenshots, FilesPageAndDescriptionEditor)
     ASSERT_TRUE(WaitForPreview(Window->FilesPage));
     QCoreApplication::processEvents();
     Save(Window->grab(), QStringLiteral("0-files-photo"));
+    Window->resize(1600, 1000);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(WaitForPreview(Window->FilesPage));
+    QTest::qWait(100);
+    ASSERT_TRUE(WaitForPreview(Window->FilesPage));
+    QCoreApplication::processEvents();
+    Save(Window->grab(), QStringLiteral("0-files-photo-large"));
+    Window->resize(Window->minimumSize());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(WaitForPreview(Window->FilesPage));
 
     if (haveMovie) {
         Window->FilesPage->SelectRow(3);

@@ -351,7 +351,7 @@ TEST_F(WriteBack, TheAlignmentButtonAndWordsShowTheTableAlignment)
     EXPECT_EQ(Find<QLabel>("VAlign")->text(), QStringLiteral("Vertical alignment - \"top\""));
 }
 
-TEST_F(WriteBack, AfterOpeningNoFileIsSelectedAndTheStatusBarCountsPages)
+TEST_F(WriteBack, AfterOpeningOnlyTheFirstFileIsSelectedAndTheStatusBarCountsPages)
 {
     TProject p;
     for (int i = 0; i < 41; ++i)
@@ -359,9 +359,9 @@ TEST_F(WriteBack, AfterOpeningNoFileIsSelectedAndTheStatusBarCountsPages)
     Assign(p, QStringLiteral("TableCols=4;TableRows=5"));
     const QString file = Path(QStringLiteral("many.lfp"));
     p.SaveAs(file);
-    Window->FilesPage->SelectRow(0);
+    Window->FilesPage->SelectRow(5);
     Window->Commands().OpenFile(file);
-    EXPECT_TRUE(Window->FilesPage->SelectedRows().isEmpty());
+    EXPECT_EQ(Window->FilesPage->SelectedRows(), QList<int>({0}));
     EXPECT_EQ(Window->StatusText(0), QStringLiteral("Files Count: 41 - Gallery Pages: 3"));
     // Columns typed in: the page count follows.
     Find<QSpinBox>("TableCols")->setValue(10);

@@ -100,7 +100,7 @@ TEST_F(BuildDriverTest, GalleryEndToEnd)
     const TBuildResult result = Run(TBuildCommand::Gallery);
     EXPECT_EQ(result.Outcome, TBuildOutcome::Done);
     EXPECT_TRUE(fHost.Errors.isEmpty()) << fHost.Errors.join(u'\n').toStdString();
-    EXPECT_EQ(fHost.Infos, QStringList{QStringLiteral("Gallery was build successfully!")});
+    EXPECT_EQ(fHost.Infos, QStringList{QStringLiteral("Gallery was built successfully!")});
     for (const char *f : {"img/photo1.jpg", "img/photo4.jpg", "thumbs/tn_photo1.jpg", "thumbs/tn_photo4.jpg",
                           "index.html", "page2.html", "photo1.html", "photo4.html", "main.css"})
         EXPECT_TRUE(QFileInfo::exists(Out(QLatin1String(f)))) << f;
@@ -215,6 +215,11 @@ TEST_F(BuildDriverTest, ExistingFilesChoice)
             EXPECT_EQ(result.Entries[size_t(i)].Output.ImageHeight, 150);
         }
         EXPECT_EQ(result.MaxImageWidth, 200);
+        // A build that kept every image says that it built none.
+        EXPECT_EQ(host.Infos, QStringList{c.choice == efSkip
+                                              ? QStringLiteral("No image was built: every image was kept as it was.")
+                                              : QStringLiteral("Images were built successfully!")})
+            << "choice " << c.choice;
     }
 }
 

@@ -60,7 +60,7 @@ TEST_F(BuildCommand, BuildsTheGalleryAndSummarises)
     // Plain progress lines off a terminal, with the build's own wording.
     EXPECT_TRUE(run.Err.contains(QStringLiteral("Creating Image - 2/3 ...\n")));
     EXPECT_TRUE(run.Err.contains(QStringLiteral("Created 3/3 Images.\n")));
-    EXPECT_TRUE(run.Err.contains(QStringLiteral("Gallery was build successfully!")));
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("Gallery was built successfully!")));
     EXPECT_TRUE(run.Out.contains(QStringLiteral("3 images built, 0 kept, 3 thumbnails built, 0 kept, 0 failed, "
                                                 "4 pages written")))
         << run.Out.toStdString();
@@ -90,7 +90,7 @@ TEST_F(BuildCommand, UnreadableSourceFailsTheBuildNamingIt)
     const TRun run = Build({QStringLiteral("--yes")});
     EXPECT_EQ(run.Status, 1);
     EXPECT_TRUE(run.Err.contains(QStringLiteral("p2.jpg"))) << run.Err.toStdString();
-    EXPECT_FALSE(run.Err.contains(QStringLiteral("Gallery was build successfully!")));
+    EXPECT_FALSE(run.Err.contains(QStringLiteral("Gallery was built successfully!")));
     EXPECT_TRUE(run.Out.contains(QStringLiteral("1 failed")));
     EXPECT_FALSE(run.Out.contains(QStringLiteral("Gallery: "))) << run.Out.toStdString();
     // Everything else is built.

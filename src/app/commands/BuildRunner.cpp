@@ -44,6 +44,9 @@ bool TBuildRunner::Start(TBuildCommand command)
 
     fCommand = command;
     fCancel = false;
+    fCancelling = false;
+    fClosing = false;
+    fHost->SetCancelConfirmed(false);
     TBuildOptions options;
     options.Cancel = &fCancel;
     TBuildRequest request = MakeBuildRequest(fDocument, options);
@@ -76,6 +79,16 @@ void TBuildRunner::RequestCancel()
         fCancel = true;
 }
 
+void TBuildRunner::Cancel(bool closing)
+{
+    if (!fThread)
+        return;
+    fCancelling = true;
+    fClosing = fClosing || closing;
+    fHost->SetCancelConfirmed(true);
+    fCancel = true;
+}
+
 void TBuildRunner::Finish()
 {
     QThread *thread = fThread;
@@ -84,6 +97,6 @@ void TBuildRunner::Finish()
     thread->deleteLater();
     EndBuildCommand(fDocument, fCommand, fResult, *fHost);
     Q_EMIT finished(fCommand, fResult.Outcome);
-    if (!fResult.PageToOpen.isEmpty())
+    if (!fResult.PageToOpen.isEmpty() && !fClosing)
         fDialogs.OpenUrl(QUrl::fromLocalFile(fResult.PageToOpen));
 }

@@ -37,6 +37,12 @@ public:
     bool Start(TBuildCommand command);
     // Escape: asks the build to stop before its next file (it asks first).
     void RequestCancel();
+    // The Cancel button, or closing the window: stops the build before its
+    // next file without asking again. A window closing opens no gallery
+    // page afterwards.
+    void Cancel(bool closing = false);
+    // Whether the running build was asked to stop without a question.
+    bool Cancelling() const { return fCancelling; }
 
     // The result of the last build that ended.
     const TBuildResult &LastResult() const { return fResult; }
@@ -59,4 +65,6 @@ private:
     TBuildCommand fCommand = TBuildCommand::Gallery;
     TBuildResult fResult;
     std::atomic<bool> fCancel{false};
+    bool fCancelling = false;
+    bool fClosing = false;
 };

@@ -93,6 +93,8 @@ bool TGuiBuildHost::AskYesNo(const QString &text)
 
 bool TGuiBuildHost::AskCancel()
 {
+    if (fCancelConfirmed)
+        return true;
     return Ask<bool>([this] { return fDialogs.AskYesNo(CancelQuestion()); }, true);
 }
 

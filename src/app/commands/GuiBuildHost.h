@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -41,6 +42,10 @@ public:
     // and every later one get the safe answer (No, No to All, cancel), and
     // nothing more is shown.
     void Abandon();
+    // The user has already said the build is to stop (the Cancel button,
+    // closing the window): the next cancel check stops without asking.
+    // Cleared when a build starts.
+    void SetCancelConfirmed(bool confirmed) { fCancelConfirmed = confirmed; }
 
 Q_SIGNALS:
     void progressCleared();
@@ -63,4 +68,5 @@ private:
 
     TDialogs &fDialogs;
     std::shared_ptr<TSync> fSync;
+    std::atomic<bool> fCancelConfirmed{false};
 };

@@ -63,6 +63,7 @@ void TProjectCommands::ShowNewProject()
     // Filling the controls reports changes; the project as shown is the one
     // just made or read.
     fDocument.SetModified(false);
+    Q_EMIT projectShown();
 }
 
 void TProjectCommands::Start(const QString &fileName)
@@ -75,12 +76,19 @@ void TProjectCommands::Start(const QString &fileName)
 
 void TProjectCommands::NewProject()
 {
-    if (fDocument.Modified() &&
-        fDialogs.AskYesNo(QStringLiteral("Current project is not saved. Do you want to save it?"))) {
-        // Cancelling the save dialog, or a save that fails, keeps the
-        // project: the user asked for it to be saved, not dropped.
-        if (SaveWithDialog() != TSaveResult::Saved)
+    if (fDocument.Modified()) {
+        switch (fDialogs.AskSaveChanges(QStringLiteral("Current project is not saved. Do you want to save it?"))) {
+        case TMessageButton::Save:
+            // Cancelling the save dialog, or a save that fails, keeps the
+            // project: the user asked for it to be saved, not dropped.
+            if (SaveWithDialog() != TSaveResult::Saved)
+                return;
+            break;
+        case TMessageButton::DontSave:
+            break;
+        default:
             return;
+        }
     }
     fDocument.New();
     ShowNewProject();
@@ -90,23 +98,26 @@ bool TProjectCommands::CloseProject()
 {
     if (!fDocument.Modified())
         return true;
-    switch (fDialogs.AskYesNoCancel(QStringLiteral("Current project is modified. Do you want to save it?"))) {
-    case TMessageButton::Yes:
-        return SaveProject() == TSaveResult::Saved;
-    case TMessageButton::No:
-        return true;
-    default:
-        return false;
-    }
+    return AskToSave(QStringLiteral("Current project is modified. Do you want to save it?"));
 }
 
 bool TProjectCommands::QueryClose()
 {
     if (!fDocument.Modified())
         return true;
-    if (!fDialogs.AskYesNo(QStringLiteral("Project is modified. Do you want to save it?")))
+    return AskToSave(QStringLiteral("Project is modified. Do you want to save it?"));
+}
+
+bool TProjectCommands::AskToSave(const QString &question)
+{
+    switch (fDialogs.AskSaveChanges(question)) {
+    case TMessageButton::Save:
+        return SaveProject() == TSaveResult::Saved;
+    case TMessageButton::DontSave:
         return true;
-    return SaveProject() == TSaveResult::Saved;
+    default:
+        return false;
+    }
 }
 
 void TProjectCommands::OpenProject()
@@ -148,6 +159,7 @@ bool TProjectCommands::Open(const QString &fileName, bool addToRecent)
         fRecent.AddFile(fileName);
     ShowNewProject();
     WriteRegString(QString(), kLastOpenProjectDir, WithSeparator(QFileInfo(fileName).absolutePath()));
+    Q_EMIT projectOpened();
     return true;
 }
 
@@ -155,8 +167,7 @@ void TProjectCommands::Reopen(const QString &fileName)
 {
     if (!CloseProject())
         return;
-    if (Open(fileName, false))
-        Q_EMIT reopened();
+    Open(fileName, false);
 }
 
 void TProjectCommands::RecentFileMissing(const QString &fileName)

@@ -46,19 +46,25 @@ public:
     TSaveResult SaveProject();
     TSaveResult SaveProjectAs();
 
-    // Before Open and Reopen: asks to save a modified project (Yes, No,
-    // Cancel). False when the project is to stay.
+    // Before Open and Reopen: asks to save a modified project (Save, Don't
+    // Save, Cancel). False when the project is to stay.
     bool CloseProject();
-    // Before the window closes: asks to save a modified project (Yes, No).
-    // False when the window is to stay open.
+    // Before the window closes: the same question. False when the window is
+    // to stay open.
     bool QueryClose();
 
 Q_SIGNALS:
-    // A recent project was reopened: the window selects its first file.
-    void reopened();
+    // A project was opened (Open, Reopen, the command line): the window
+    // selects and shows its first file.
+    void projectOpened();
+    // A new or opened project is shown, unmodified: undo starts afresh.
+    void projectShown();
 
 private:
     bool Open(const QString &fileName, bool addToRecent);
+    // Asks the unsaved-changes question; true when the project may go
+    // (saved, or the user chose not to save).
+    bool AskToSave(const QString &question);
     void LoadTemplates();
     void ShowNewProject();
     // Asks for a file name (filled in with the project's) and saves there.

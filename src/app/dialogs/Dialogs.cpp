@@ -1,5 +1,6 @@
 #include "app/dialogs/Dialogs.h"
 
+#include "app/dialogs/ListMessageBox.h"
 #include "app/files/FilePreviewPane.h"
 
 #include <QColorDialog>
@@ -57,6 +58,14 @@ TMessageButton TDialogs::AskYesNoAll(const QString &text)
     }
 }
 
+TMessageButton TDialogs::AskSaveChanges(const QString &text)
+{
+    const TMessageButton answer =
+        ShowDialog(text, TMessageKind::Confirmation,
+                   TMessageButton::Save | TMessageButton::DontSave | TMessageButton::Cancel, TMessageButton::Cancel);
+    return answer == TMessageButton::Save || answer == TMessageButton::DontSave ? answer : TMessageButton::Cancel;
+}
+
 QString MessageCaption(TMessageKind kind)
 {
     switch (kind) {
@@ -108,6 +117,8 @@ constexpr struct
     {TMessageButton::Cancel, QMessageBox::Cancel},
     {TMessageButton::YesToAll, QMessageBox::YesToAll},
     {TMessageButton::NoToAll, QMessageBox::NoToAll},
+    {TMessageButton::Save, QMessageBox::Save},
+    {TMessageButton::DontSave, QMessageBox::Discard},
 };
 
 QMessageBox::Icon IconOf(TMessageKind kind)
@@ -155,12 +166,20 @@ void Prepare(QFileDialog &dialog, const TFileDialogArgs &args)
 TMessageButton TWidgetDialogs::ShowDialog(const QString &text, TMessageKind kind, TMessageButtons buttons,
                                           TMessageButton escape)
 {
+    if (TListMessageBox::Wanted(text)) {
+        TListMessageBox list(text, kind, buttons, escape, fWindow);
+        list.exec();
+        return list.Pressed();
+    }
     QMessageBox box(IconOf(kind), MessageCaption(kind), text, QMessageBox::NoButton, fWindow);
     if (buttons == TMessageButton::None)
         buttons = TMessageButton::Ok;
     for (const auto &b : kButtons) {
         if (buttons.testFlag(b.Ours)) {
             QAbstractButton *button = box.addButton(b.Qt);
+            // Said as the desktops of today say it, whatever the style.
+            if (b.Ours == TMessageButton::DontSave)
+                button->setText(QStringLiteral("Do&n't Save"));
             if (b.Ours == escape)
                 box.setEscapeButton(button);
         }

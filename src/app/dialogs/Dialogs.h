@@ -25,6 +25,8 @@ enum class TMessageButton : unsigned {
     Cancel = 1u << 3,
     YesToAll = 1u << 4,
     NoToAll = 1u << 5,
+    Save = 1u << 6,
+    DontSave = 1u << 7,
 };
 Q_DECLARE_FLAGS(TMessageButtons, TMessageButton)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TMessageButtons)
@@ -97,6 +99,9 @@ public:
     TMessageButton AskYesNoCancel(const QString &text);
     // Yes, No, Yes to All or No to All (also for a closed box).
     TMessageButton AskYesNoAll(const QString &text);
+    // The unsaved-changes question: Save, Don't Save or Cancel; Escape and
+    // a closed box count as Cancel, so no answer but Don't Save drops work.
+    TMessageButton AskSaveChanges(const QString &text);
 };
 
 // The dialogs of the desktop, owned by the window they belong to.

@@ -93,10 +93,12 @@ TEditDescriptionForm::TEditDescriptionForm(QWidget *parent)
     connect(Editor->document(), &QTextDocument::modificationChanged, this,
             [this](bool modified) { fPanels[1]->setText(modified ? QStringLiteral("Modified") : QString()); });
 
-    // A client area of 628 x 348, or what the fonts and the whole tool bar
-    // need.
+    // At least a client area of 628 x 348, or what the fonts and the whole
+    // tool bar need; the text takes any room beyond.
     ensurePolished();
-    setFixedSize(minimumSizeHint().expandedTo(QSize(std::max(628, ToolBar->sizeHint().width()), 348)));
+    const QSize smallest = minimumSizeHint().expandedTo(QSize(std::max(628, ToolBar->sizeHint().width()), 348));
+    setMinimumSize(smallest);
+    resize(smallest);
 }
 
 void TEditDescriptionForm::MakeToolBar()

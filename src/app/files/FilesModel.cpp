@@ -1,5 +1,6 @@
 #include "app/files/FilesModel.h"
 
+#include "app/files/FileThumbnails.h"
 #include "project/FileNames.h"
 #include "project/ProjectDocument.h"
 
@@ -47,6 +48,30 @@ TFilesModel::TFilesModel(TProjectDocument &document, QObject *parent)
     });
 }
 
+void TFilesModel::SetThumbnails(TFileThumbnails *thumbnails)
+{
+    if (fThumbnails)
+        disconnect(fThumbnails, nullptr, this, nullptr);
+    fThumbnails = thumbnails;
+    if (fThumbnails) {
+        connect(fThumbnails, &TFileThumbnails::thumbnailReady, this, [this](const QString &fileName) {
+            for (int row = 0; row < fRows && row < fDocument.FileCount(); ++row) {
+                if (fDocument.File(row).FileName == fileName) {
+                    const QModelIndex i = index(row);
+                    Q_EMIT dataChanged(i, i, {Qt::DecorationRole});
+                }
+            }
+        });
+    }
+    if (fRows > 0)
+        Q_EMIT dataChanged(index(0), index(fRows - 1), {Qt::DecorationRole});
+}
+
+bool TFilesModel::ShowsThumbnails() const
+{
+    return fThumbnails && fThumbnails->Usable();
+}
+
 int TFilesModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : fRows;
@@ -61,6 +86,11 @@ QVariant TFilesModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return FileNameOf(fileName);
     case Qt::DecorationRole:
+        if (ShowsThumbnails()) {
+            const QImage picture = fThumbnails->Thumbnail(fileName);
+            if (!picture.isNull())
+                return picture;
+        }
         return FileIcon(fileName);
     case Qt::ToolTipRole:
     case FileNameRole:

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QIcon>
 
+class TFileThumbnails;
 class TProjectDocument;
 
 // The file list of the open project as rows: the file name without its
@@ -27,9 +28,16 @@ public:
     // extension while the model lives.
     QIcon FileIcon(const QString &fileName) const;
 
+    // Shows each file's small picture instead of its type's icon, once the
+    // picture is made (the icon until then, and for files that have none).
+    // Null thumbnails, or ones that cannot be kept: names and icons only.
+    void SetThumbnails(TFileThumbnails *thumbnails);
+    bool ShowsThumbnails() const;
+
 private:
     TProjectDocument &fDocument;
     mutable QHash<QString, QIcon> fIcons;
+    TFileThumbnails *fThumbnails = nullptr;
     // The rows the views know of, which trail the document between its
     // "about to" and "done" signals.
     int fRows = 0;

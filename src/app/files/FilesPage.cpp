@@ -2,6 +2,7 @@
 
 #include "app/dialogs/Dialogs.h"
 #include "app/editor/EditDescriptionForm.h"
+#include "app/files/FileThumbnails.h"
 #include "app/files/FilesModel.h"
 #include "app/window/MakeControls.h"
 #include "app/previews/PreviewImage.h"
@@ -33,12 +34,10 @@
 
 namespace {
 
-// The add-files dialog's filters: description and patterns.
+// The add-files dialog's filters after the first: description and
+// patterns. The first, "All Supported Formats", is every extension the core
+// reads; the movie filter is every movie extension it reads.
 const char *const kAddFilters[][2] = {
-    {"All Supported Formats",
-     "*.jpg;*.jpeg;*.jpe;*.gif;*.pcx;*.bmp;*.dib;*.rle;*.png;*.tif;*.tiff;*.fax;*.jp2;*.avi;*.mpg;*.mpeg;*.m2v;*.rm;"
-     "*.ram;*.rmvb;*.asf;*.wmv;*.mov;*.qt;*.mkv;*.psd;*.crw;*.cr2;*.nef;*.raw;*.pef;*.raf;*.x3f;*.bay;*.orf;*.srf;"
-     "*.mrw;*.dcr;*.sr2;*.dng;*.erf;*.mef;*.arw;*.rw2"},
     {"Web Images (*.jpg;*.jpeg; *.gif; *.png)", "*.jpg;*.jpeg;*.jpe;*.gif;*.png"},
     {"JPEG Images (*.jpg; *.jpeg; *.jpe)", "*.jpg;*.jpeg;*.jpe"},
     {"GIF Images (*.gif)", "*.gif"},
@@ -47,13 +46,33 @@ const char *const kAddFilters[][2] = {
     {"TIFF Images (*.tif; *.tiff; *.fax)", "*.tif;*.tiff;*.fax"},
     {"Windows Bitmap (*.bmp; *.dib; *.rle)", "*.bmp;*.dib;*.rle"},
     {"PaintBrush (*.pcx)", "*.pcx"},
-    {"Movie Files (*.avi;*.mpg;*.mpeg;*.m2v;*.rm;*.rmvb;*.asf;*.wmv;*.mov)",
-     "*.avi;*.mpg;*.mpeg;*.m2v;*.rm;*.ram;*.rmvb;*.asf;*.wmv;*.mov;*.qt;*.mkv"},
+    {"Movie Files (*.avi;*.mpg;*.mpeg;*.m2v;*.rm;*.rmvb;*.asf;*.wmv;*.mov)", nullptr},
     {"Adobe Photoshop Files (*.psd)", "*.psd"},
-    {"Camera RAW images (*.raw; ...)", "*.crw;*.cr2;*.nef;*.raw;*.pef;*.raf;*.x3f;*.bay;*.orf;*.srf;*.mrw;*.dcr;*.sr2;"
-                                       "*.dng;*.erf;*.mef;*.arw;*.rw2"},
+    {"Camera RAW images (*.raw; ...)", nullptr},
     {"All Files (*.*)", "*.*"},
 };
+
+// "*.jpg;*.jpeg;..." for extensions with their dots.
+QString Patterns(const QStringList &extensions)
+{
+    QStringList patterns;
+    for (const QString &e : extensions)
+        patterns << u'*' + e;
+    return patterns.join(u';');
+}
+
+QStringList AddFileFilters()
+{
+    QStringList filters = {FileFilter(QStringLiteral("All Supported Formats"), Patterns(SupportedExtensions()))};
+    for (const auto &filter : kAddFilters) {
+        const QString description = QLatin1String(filter[0]);
+        QString patterns = filter[1] ? QLatin1String(filter[1]) : QString();
+        if (!filter[1])
+            patterns = Patterns(description.startsWith(QLatin1String("Movie")) ? MovieExtensions() : RawExtensions());
+        filters << FileFilter(description, patterns);
+    }
+    return filters;
+}
 
 const char *const kInfoRows[] = {"File name", "File type",     "File size",  "Width",
                                  "Height",    "Dots per inch", "Color depth"};
@@ -73,7 +92,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(std::max(17, option.fontMetrics.height() + 2));
+        size.setHeight(std::max({17, option.fontMetrics.height() + 2, option.decorationSize.height() + 2}));
         return size;
     }
 };
@@ -147,13 +166,22 @@ QWidget *TFilesPage::MakeListColumn()
     auto *description = new QGridLayout;
     FileDescription = MakeEdit(column, "FileDescription");
     FileDescription->setMaxLength(40);
-    description->addWidget(MakeLabel(column, QStringLiteral("Short image description:"), FileDescription), 0, 0, 1, 2);
+    description->addWidget(MakeLabel(column, QStringLiteral("Short image description:"), FileDescription), 0, 0);
+    // The box holds 40 characters; the counter shows how many are used, so
+    // a pasted text that was cut does not go unseen.
+    DescriptionCounter = new QLabel(column);
+    DescriptionCounter->setObjectName(QStringLiteral("DescriptionCounter"));
+    DescriptionCounter->setAccessibleName(QStringLiteral("Characters used of 40"));
+    DescriptionCounter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    description->addWidget(DescriptionCounter, 0, 1);
     description->addWidget(FileDescription, 1, 0);
     RTFEditButton = MakeButton(column, "RTFEditButton", QStringLiteral("Adv..."),
                                QStringLiteral("Edit long image description"), QStringLiteral("edit-description"));
     description->addWidget(RTFEditButton, 1, 1);
     layout->addLayout(description);
     connect(FileDescription, &QLineEdit::textEdited, this, &TFilesPage::DescriptionEdited);
+    connect(FileDescription, &QLineEdit::textChanged, this, &TFilesPage::ShowDescriptionCount);
+    ShowDescriptionCount();
     connect(RTFEditButton, &QPushButton::clicked, this, &TFilesPage::RTFEditButtonClick);
 
     auto *buttons = new QGridLayout;
@@ -172,7 +200,19 @@ QWidget *TFilesPage::MakeListColumn()
     buttons->addWidget(MoveDownBtn, 1, 1);
     buttons->addWidget(SortListBtn, 2, 0);
     buttons->addWidget(ClearListBtn, 2, 1);
+    ThumbnailsCheck = MakeCheck(column, "ThumbnailsCheck", QStringLiteral("Show thumbnails in the list"));
+    ThumbnailsCheck->setAccessibleName(QStringLiteral("Show thumbnails in the list"));
+    buttons->addWidget(ThumbnailsCheck, 3, 0, 1, 2);
     layout->addLayout(buttons);
+    // The choice is the user's, not the project's: kept with the user's
+    // values.
+    ThumbnailsCheck->setChecked(ReadRegString(QString(), QStringLiteral("ShowThumbnails"), QString()) ==
+                                QLatin1String("1"));
+    ShowThumbnails(ThumbnailsCheck->isChecked());
+    connect(ThumbnailsCheck, &QCheckBox::toggled, this, [this](bool on) {
+        WriteRegString(QString(), QStringLiteral("ShowThumbnails"), on ? QStringLiteral("1") : QStringLiteral("0"));
+        ShowThumbnails(on);
+    });
     connect(AddFilesBtn, &QPushButton::clicked, this, &TFilesPage::AddFiles);
     connect(RemoveBtn, &QPushButton::clicked, this, &TFilesPage::RemoveFiles);
     connect(MoveUpBtn, &QPushButton::clicked, this, &TFilesPage::MoveUp);
@@ -322,11 +362,12 @@ void TFilesPage::SelectRow(int row)
 void TFilesPage::AddFiles()
 {
     TProjectDocument &document = fContext.Document;
+    // The folder the dialog was left in and the files are one step.
+    const TEditScope edit(document, QStringLiteral("Add Files"));
     TFileDialogArgs args;
     args.Title = QStringLiteral("Select Images...");
     args.PicturePreview = true;
-    for (const auto &filter : kAddFilters)
-        args.Filters << FileFilter(QLatin1String(filter[0]), QLatin1String(filter[1]));
+    args.Filters = AddFileFilters();
     const QString lastDir = document.Project().LastDir;
     const QString lastSelect = ReadRegString(QString(), QStringLiteral("LastSelectDir"), QString());
     args.Folder = FolderExists(lastDir) ? lastDir : (FolderExists(lastSelect) ? lastSelect : QString());
@@ -368,6 +409,7 @@ void TFilesPage::AddPaths(const QStringList &paths)
 void TFilesPage::AddToList(const QStringList &files)
 {
     TProjectDocument &document = fContext.Document;
+    const TEditScope edit(document, QStringLiteral("Add Files"));
     FilesListBox->selectionModel()->clear();
     const QString folder = QFileInfo(files.constFirst()).absolutePath() + QDir::separator();
     document.SetValue(QStringLiteral("LastDir"), folder);
@@ -397,6 +439,7 @@ void TFilesPage::MoveUp()
     if (fContext.Document.FileCount() < 2 || rows.isEmpty() || rows.constFirst() == 0)
         return;
     FilesListBox->setUpdatesEnabled(false);
+    const TEditScope edit(fContext.Document, QStringLiteral("Move Up"));
     for (int row : rows)
         fContext.Document.MoveFile(row, row - 1);
     FilesListBox->setUpdatesEnabled(true);
@@ -409,6 +452,7 @@ void TFilesPage::MoveDown()
     if (count < 2 || rows.isEmpty() || rows.constLast() == count - 1)
         return;
     FilesListBox->setUpdatesEnabled(false);
+    const TEditScope edit(fContext.Document, QStringLiteral("Move Down"));
     for (auto it = rows.crbegin(); it != rows.crend(); ++it)
         fContext.Document.MoveFile(*it, *it + 1);
     FilesListBox->setUpdatesEnabled(true);
@@ -424,8 +468,22 @@ void TFilesPage::SortList()
 
 void TFilesPage::ClearList()
 {
+    if (fContext.Document.FileCount() == 0)
+        return;
     fContext.Document.ClearFiles();
     FilesListBoxClick();
+    // Nothing is asked: the list comes back with Undo, and the window says so.
+    Q_EMIT listCleared();
+}
+
+void TFilesPage::ShowRestored()
+{
+    if (SingleSelectedRow() >= 0) {
+        FilesListBoxClick();
+        return;
+    }
+    const int count = fContext.Document.FileCount();
+    SelectRow(count == 0 ? -1 : std::clamp(fShownRow, 0, count - 1));
 }
 
 int TFilesPage::SingleSelectedRow() const
@@ -480,6 +538,23 @@ bool TFilesPage::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void TFilesPage::ShowThumbnails(bool on)
+{
+    if (on && !fThumbnails)
+        fThumbnails = new TFileThumbnails(IconSide(FilesListBox, 48), TFileThumbnails::DefaultCacheFolder(), this);
+    FilesModel->SetThumbnails(on ? fThumbnails : nullptr);
+    const int side = FilesModel->ShowsThumbnails() ? fThumbnails->Side() : IconSide(FilesListBox, 16);
+    FilesListBox->setIconSize(QSize(side, side));
+}
+
+void TFilesPage::ShowDescriptionCount()
+{
+    const int used = int(FileDescription->text().size());
+    const int most = FileDescription->maxLength();
+    DescriptionCounter->setText(used < most ? QStringLiteral("%1/%2").arg(used).arg(most)
+                                            : QStringLiteral("%1/%2 (full)").arg(used).arg(most));
+}
+
 void TFilesPage::DescriptionEdited(const QString &text)
 {
     const int row = FilesListBox->currentIndex().row();
@@ -487,5 +562,8 @@ void TFilesPage::DescriptionEdited(const QString &text)
         return;
     TFileInfo info = fContext.Document.File(row);
     info.Description = text;
+    // Typing in the box is one step of undo per file.
+    const TEditScope edit(fContext.Document, QStringLiteral("Description"),
+                          TProjectDocument::DescriptionMergeKey + row);
     fContext.Document.SetFile(row, info, TChangeReport::None);
 }

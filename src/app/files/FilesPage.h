@@ -17,6 +17,7 @@ class QTableWidget;
 class QToolButton;
 class TCheckGroupBox;
 class TEditDescriptionForm;
+class TFileThumbnails;
 class TFilesModel;
 class TPictureButton;
 class TPreviewImage;
@@ -41,7 +42,11 @@ public:
     void MoveUp();
     void MoveDown();
     void SortList();
+    // Empties the list; Undo brings it back (listCleared tells the window).
     void ClearList();
+    // After undo or redo: shows the selected file again, or selects the row
+    // shown last (or the new last row) when the list was replaced.
+    void ShowRestored();
 
     // Rows selected, in ascending order.
     QList<int> SelectedRows() const;
@@ -72,6 +77,8 @@ public:
     QListView *FilesListBox;
     TFilesModel *FilesModel;
     QLineEdit *FileDescription;
+    // "12/40": the characters the short description uses of the 40 it holds.
+    QLabel *DescriptionCounter;
     QPushButton *RTFEditButton;
     QPushButton *AddFilesBtn;
     QPushButton *RemoveBtn;
@@ -79,6 +86,8 @@ public:
     QPushButton *MoveDownBtn;
     QPushButton *SortListBtn;
     QPushButton *ClearListBtn;
+    // The list shows small pictures of the files instead of type icons.
+    QCheckBox *ThumbnailsCheck;
     TCheckGroupBox *PreviewImagesGroupBox;
     QCheckBox *PreviewImageCheck;
     TPreviewImage *PreviewImage;
@@ -105,6 +114,8 @@ Q_SIGNALS:
     // chosen frame of the selected movie, or was removed because there is
     // none to show.
     void moviePreviewChanged();
+    // Clear List emptied the list.
+    void listCleared();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -115,6 +126,8 @@ private:
     QGroupBox *MakeMovieGroup(QWidget *parent);
     void ConnectPreview();
     void DescriptionEdited(const QString &text);
+    void ShowDescriptionCount();
+    void ShowThumbnails(bool on);
     void AddToList(const QStringList &files);
     // FilesPagePreview.cpp
     void ShowPreview(int row);
@@ -134,4 +147,7 @@ private:
     // Set while the page fills the movie controls, whose handlers then
     // write nothing.
     bool fUpdating = false;
+    TFileThumbnails *fThumbnails = nullptr;
+    // The row FilesListBoxClick showed last.
+    int fShownRow = 0;
 };

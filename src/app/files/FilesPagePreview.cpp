@@ -59,6 +59,7 @@ void TFilesPage::FilesListBoxClick()
 {
     const int row = SingleSelectedRow();
     if (row >= 0) {
+        fShownRow = row;
         const TFileInfo &entry = fContext.Document.File(row);
         if (FileDescription->text() != entry.Description)
             FileDescription->setText(entry.Description);
@@ -242,6 +243,8 @@ void TFilesPage::FrameNoChanged(int seconds)
     if (entry.Second == seconds)
         return;
     entry.Second = seconds;
+    const TEditScope edit(fContext.Document, QStringLiteral("Movie Frame"),
+                          TProjectDocument::MovieSecondMergeKey + row);
     fContext.Document.SetFile(row, entry, TChangeReport::Images);
     PreviewMediaButtonClick();
 }
@@ -251,6 +254,7 @@ void TFilesPage::ApplyToAllMediaFiles()
     TProjectDocument &document = fContext.Document;
     const TSecondSettings chosen = ChosenSecondSettings();
     const std::int64_t seconds = FrameNo->value();
+    const TEditScope edit(document, QStringLiteral("Apply To All Media Files"));
     bool changed = false;
     for (int row = 0; row < document.FileCount(); ++row) {
         if (!document.Project().IsMediaFile(row))

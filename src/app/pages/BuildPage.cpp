@@ -11,6 +11,7 @@
 #include <QMovie>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QToolButton>
 
 TBuildPage::TBuildPage(QWidget *parent)
     : QWidget(parent)
@@ -23,10 +24,15 @@ TBuildPage::TBuildPage(QWidget *parent)
     layout->addWidget(group, 1);
     auto *inner = new QVBoxLayout(group);
 
-    inner->addWidget(
-        MakeRadioGroup(group, "OverwriteImgRadio", QStringLiteral("Existing Files"), "OverwriteImages", 3));
+    // What a build reads from the page, disabled while it runs.
+    fSettings = new QWidget(group);
+    auto *settings = new QVBoxLayout(fSettings);
+    settings->setContentsMargins(0, 0, 0, 0);
+    inner->addWidget(fSettings);
+    settings->addWidget(
+        MakeRadioGroup(fSettings, "OverwriteImgRadio", QStringLiteral("Existing Files"), "OverwriteImages", 3));
     auto *row = new QHBoxLayout;
-    QGroupBox *encoding = MakeGroup(group, QStringLiteral(" Output HTML files encoding "));
+    QGroupBox *encoding = MakeGroup(fSettings, QStringLiteral(" Output HTML files encoding "));
     auto *encodingLayout = new QHBoxLayout(encoding);
     QComboBox *list = MakeList(encoding, "HTMLFilesEncoding", "HTMLFilesEncoding", QString());
     list->setAccessibleName(QStringLiteral("Output HTML files encoding"));
@@ -34,10 +40,10 @@ TBuildPage::TBuildPage(QWidget *parent)
     encodingLayout->addStretch(1);
     row->addWidget(encoding, 1);
     OpenTargetFolderButton =
-        MakeButton(group, "OpenTargetFolderButton", QStringLiteral("Open Target Folder"),
+        MakeButton(fSettings, "OpenTargetFolderButton", QStringLiteral("Open Target Folder"),
                    QStringLiteral("Open the target folder in the file manager"), QStringLiteral("open-target-folder"));
     row->addWidget(OpenTargetFolderButton, 0, Qt::AlignBottom);
-    inner->addLayout(row);
+    settings->addLayout(row);
 
     QGroupBox *job = MakeGroup(group, QStringLiteral("Build Progress"), "JobGroup");
     auto *grid = new QGridLayout(job);
@@ -76,20 +82,38 @@ TBuildPage::TBuildPage(QWidget *parent)
     ProgressBar->setTextVisible(false);
     KeepReadableWhenDisabled(ProgressBar);
     grid->addWidget(ProgressBar, 5, 0, 1, 3);
+    CancelBtn = MakeButton(job, "CancelBuildBtn", QStringLiteral("Cancel"), QStringLiteral("Stop the build (Esc)"));
+    CancelBtn->setAccessibleName(QStringLiteral("Cancel build"));
+    CancelBtn->setFocusPolicy(Qt::NoFocus);
+    // Its place is kept while hidden, so the progress bar does not jump.
+    QSizePolicy keep = CancelBtn->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    CancelBtn->setSizePolicy(keep);
+    CancelBtn->hide();
+    grid->addWidget(CancelBtn, 5, 3);
     ShowWhenReady = MakeCheck(job, "ShowWhenReady", QStringLiteral("Show gallery in default browser when ready"));
     ShowWhenReady->setChecked(true);
     grid->addWidget(ShowWhenReady, 6, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     inner->addWidget(job, 1);
 
-    auto *buttons = new QHBoxLayout;
-    BuildImagesBtn = MakeButton(this, "BuildImagesBtn", QStringLiteral("Images"), QStringLiteral("Build Images"),
-                                QStringLiteral("build-images"));
-    BuildThumbsBtn = MakeButton(this, "BuildThumbsBtn", QStringLiteral("Thumbnails"),
-                                QStringLiteral("Build Thumbnails"), QStringLiteral("build-thumbnails"));
-    BuildAllBtn = MakeButton(this, "BuildAllBtn", QStringLiteral("Build Gallery"), QStringLiteral("Build Gallery"),
-                             QStringLiteral("build-gallery"));
-    BuildAllBtn->setDefault(true);
+    fButtons = new QWidget(this);
+    auto *buttons = new QHBoxLayout(fButtons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    const auto commandButton = [this](const char *name, const QString &caption) {
+        auto *button = new QToolButton(fButtons);
+        button->setObjectName(QLatin1String(name));
+        button->setText(caption);
+        button->setAccessibleName(caption);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        const int side = IconSide(button, 16);
+        button->setIconSize(QSize(side, side));
+        button->setFocusPolicy(Qt::StrongFocus);
+        return button;
+    };
+    BuildImagesBtn = commandButton("BuildImagesBtn", QStringLiteral("Images"));
+    BuildThumbsBtn = commandButton("BuildThumbsBtn", QStringLiteral("Thumbnails"));
+    BuildAllBtn = commandButton("BuildAllBtn", QStringLiteral("Build Gallery"));
     // Read out as what they do, not by their short captions.
     BuildImagesBtn->setAccessibleName(QStringLiteral("Build Images"));
     BuildThumbsBtn->setAccessibleName(QStringLiteral("Build Thumbnails"));
@@ -97,7 +121,7 @@ TBuildPage::TBuildPage(QWidget *parent)
     buttons->addWidget(BuildImagesBtn);
     buttons->addWidget(BuildThumbsBtn);
     buttons->addWidget(BuildAllBtn);
-    layout->addLayout(buttons);
+    layout->addWidget(fButtons);
 }
 
 QLabel *TBuildPage::ProgressLabel(TProgressKind kind) const
@@ -110,12 +134,19 @@ void TBuildPage::ClearProgress()
 {
     for (QLabel *label : fLabels)
         label->setText(QStringLiteral("N/A"));
+    for (bool &working : fWorking)
+        working = false;
 }
 
 void TBuildPage::ShowProgress(TProgressKind kind, int current, int total, bool done)
 {
-    if (QLabel *label = ProgressLabel(kind))
+    if (QLabel *label = ProgressLabel(kind)) {
         label->setText(ProgressText(kind, current, total, done));
+        const int i = int(kind) - 1;
+        fWorking[i] = !done;
+        fTotals[i] = total;
+        fCurrent[i] = current;
+    }
     if (done) {
         ProgressBar->setValue(0);
     } else {
@@ -133,4 +164,36 @@ void TBuildPage::SetAnimation(bool running)
         fMovie->stop();
         Animation->hide();
     }
+}
+
+void TBuildPage::SetBuilding(bool building)
+{
+    fSettings->setEnabled(!building);
+    fButtons->setEnabled(!building);
+    ShowWhenReady->setEnabled(!building);
+    CancelBtn->setVisible(building);
+    CancelBtn->setEnabled(building);
+}
+
+void TBuildPage::ShowCancelled(int imagesBuilt, int thumbsBuilt)
+{
+    for (int i = 0; i < 5; ++i) {
+        if (!fWorking[i])
+            continue;
+        fWorking[i] = false;
+        const auto kind = TProgressKind(i + 1);
+        // The file under way when the cancel came was not made; pages are
+        // written one by one.
+        int made = std::max(fCurrent[i] - 1, 0);
+        if (kind == TProgressKind::Images)
+            made = imagesBuilt;
+        else if (kind == TProgressKind::Thumbs)
+            made = thumbsBuilt;
+        static const char *const kWhat[] = {"Images", "Thumbnails", "Image Pages", "Thumbnail Pages", "CSS Files"};
+        fLabels[i]->setText(QStringLiteral("Cancelled - %1/%2 %3 built.")
+                                .arg(made)
+                                .arg(fTotals[i])
+                                .arg(QLatin1String(kWhat[i])));
+    }
+    ProgressBar->setValue(0);
 }

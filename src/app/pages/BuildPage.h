@@ -9,6 +9,7 @@ class QLabel;
 class QMovie;
 class QProgressBar;
 class QPushButton;
+class QToolButton;
 
 // The page "Build Gallery": what to do with existing files, the encoding
 // of the pages, the progress of a build and the three build buttons.
@@ -25,6 +26,13 @@ public:
     void ShowProgress(TProgressKind kind, int current, int total, bool done);
     // The build animation, shown and playing, or hidden.
     void SetAnimation(bool running);
+    // While a build runs only the progress and the Cancel button are
+    // enabled on the page; the Cancel button shows only then.
+    void SetBuilding(bool building);
+    // After a cancel: the labels of the stages that were under way read
+    // "Cancelled" with how many were made ("Cancelled - 16/20 Images
+    // built.").
+    void ShowCancelled(int imagesBuilt, int thumbsBuilt);
 
     // The progress label of a kind (1 images ... 5 style sheet).
     QLabel *ProgressLabel(TProgressKind kind) const;
@@ -33,11 +41,20 @@ public:
     QLabel *Animation;
     QProgressBar *ProgressBar;
     QCheckBox *ShowWhenReady;
-    QPushButton *BuildImagesBtn;
-    QPushButton *BuildThumbsBtn;
-    QPushButton *BuildAllBtn;
+    QPushButton *CancelBtn;
+    // They show the window's build actions (QToolButton::setDefaultAction).
+    QToolButton *BuildImagesBtn;
+    QToolButton *BuildThumbsBtn;
+    QToolButton *BuildAllBtn;
 
 private:
     QLabel *fLabels[5];
+    // Per kind: a stage reported work and has not reported its end; the
+    // total it reported.
+    bool fWorking[5] = {};
+    int fTotals[5] = {};
+    int fCurrent[5] = {};
+    QWidget *fSettings = nullptr;
+    QWidget *fButtons = nullptr;
     QMovie *fMovie;
 };

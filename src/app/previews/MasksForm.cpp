@@ -1,5 +1,7 @@
 #include "app/previews/MasksForm.h"
 
+#include "imaging/PictureErrors.h"
+
 #include "app/dialogs/Dialogs.h"
 #include "app/window/MakeControls.h"
 #include "controls/PictureView.h"
@@ -27,12 +29,6 @@ namespace {
 // shows no more.
 constexpr int kPhotoWidth = 640;
 constexpr int kPhotoHeight = 480;
-
-QString LibraryCause(const std::exception &e)
-{
-    vips_error_clear();
-    return QString::fromUtf8(e.what()).trimmed();
-}
 
 } // namespace
 
@@ -135,11 +131,9 @@ std::optional<vips::VImage> TMasksForm::Photo()
     args.Box = {box.width(), box.height(), true, rfFastLinear};
     try {
         fPhotoPixels = RenderPicture(fPhoto.File, fPhoto.Entry, args).Image.copy_memory();
-    } catch (const EError &e) {
-        fDialogs.ShowWarning(e.Message());
-    } catch (const std::exception &e) {
-        fDialogs.ShowWarning(QStringLiteral("Cannot read ") + QDir::toNativeSeparators(fPhoto.File) +
-                             QStringLiteral(": ") + LibraryCause(e));
+    } catch (...) {
+        fDialogs.ShowWarning(PictureErrorText(QStringLiteral("Cannot read ") + QDir::toNativeSeparators(fPhoto.File),
+                                              std::current_exception()));
     }
     return fPhotoPixels;
 }
@@ -165,9 +159,9 @@ void TMasksForm::Preview()
             const vips::VImage grey = vips::VImage::bandjoin({*mask, *mask, *mask});
             ImageEn->SetPicture(ToQImage(mask->ifthenelse(grey, photo, vips::VImage::option()->set("blend", true))));
         }
-    } catch (const std::exception &e) {
-        fDialogs.ShowWarning(QStringLiteral("Cannot read the mask ") + QDir::toNativeSeparators(path) +
-                             QStringLiteral(": ") + LibraryCause(e));
+    } catch (...) {
+        fDialogs.ShowWarning(PictureErrorText(QStringLiteral("Cannot read the mask ") + QDir::toNativeSeparators(path),
+                                              std::current_exception()));
     }
     QApplication::restoreOverrideCursor();
 }

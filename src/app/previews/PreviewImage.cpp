@@ -1,5 +1,7 @@
 #include "app/previews/PreviewImage.h"
 
+#include "imaging/PictureErrors.h"
+
 #include "project/Errors.h"
 #include "project/FileNames.h"
 
@@ -42,13 +44,6 @@ QString PowerOfTwo(int bits)
             digits.prepend(QChar(u'0' + carry));
     }
     return digits;
-}
-
-QString LibraryCause(const char *what)
-{
-    QString cause = QString::fromUtf8(what).trimmed();
-    cause.replace(u'\n', QStringLiteral("; "));
-    return cause.isEmpty() ? QStringLiteral("the image library failed") : cause;
 }
 
 } // namespace
@@ -202,18 +197,9 @@ TPreviewImage::TResult TPreviewImage::Run(const TRequest &request)
         result.FullSize = QSize(picture.Width, picture.Height);
         result.Info = picture.Info;
         return result;
-    } catch (const EError &e) {
-        result.Error = e.Message();
-    } catch (const vips::VError &e) {
-        vips_error_clear();
-        result.Error = QStringLiteral("Cannot read ") + QDir::toNativeSeparators(request.Entry.FileName) +
-                       QStringLiteral(": ") + LibraryCause(e.what());
-    } catch (const std::bad_alloc &) {
-        result.Error = QStringLiteral("Cannot read ") + QDir::toNativeSeparators(request.Entry.FileName) +
-                       QStringLiteral(": there is not enough memory");
-    } catch (const std::exception &e) {
-        result.Error = QStringLiteral("Cannot read ") + QDir::toNativeSeparators(request.Entry.FileName) +
-                       QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        result.Error = PictureErrorText(QStringLiteral("Cannot read ") + QDir::toNativeSeparators(request.Entry.FileName),
+                                        std::current_exception());
     }
     if (!request.FrameFile.isEmpty())
         QFile::remove(request.FrameFile);

@@ -1,5 +1,7 @@
 #include "app/previews/ThumbnailPreview.h"
 
+#include "imaging/PictureErrors.h"
+
 #include "controls/PictureView.h"
 #include "imaging/ImageArgs.h"
 #include "imaging/RenderPicture.h"
@@ -98,16 +100,10 @@ void TThumbnailPreview::Start()
         } else {
             try {
                 result.Picture = ToQImage(RenderPicture(picture.File, picture.Entry, args).Image);
-            } catch (const vips::VError &e) {
-                result.Error = QStringLiteral("Cannot read ") + QDir::toNativeSeparators(picture.File) +
-                               QStringLiteral(": ") + QString::fromUtf8(e.what()).trimmed();
-            } catch (const EError &e) {
-                result.Error = e.Message();
-            } catch (const std::exception &e) {
-                result.Error = QStringLiteral("Cannot preview ") + QDir::toNativeSeparators(picture.File) +
-                               QStringLiteral(": ") + QString::fromUtf8(e.what());
+            } catch (...) {
+                result.Error = PictureErrorText(QStringLiteral("Cannot read ") + QDir::toNativeSeparators(picture.File),
+                                                std::current_exception());
             }
-            vips_error_clear();
         }
         QMetaObject::invokeMethod(
             this, [this, request, picture, result] { Finished(request, picture, result); }, Qt::QueuedConnection);

@@ -3,16 +3,20 @@
 #include "app/commands/BuildRunner.h"
 #include "app/dialogs/Dialogs.h"
 #include "app/files/FilesPage.h"
+#include "app/pages/BuildPage.h"
+#include "controls/PictureButton.h"
 #include "app/Help.h"
 #include "app/window/MainWindow.h"
 #include "app/window/MakeControls.h"
 #include "app/commands/ProjectCommands.h"
+#include "app/commands/ProjectHistory.h"
 #include "app/bindings/SettingBindings.h"
 #include "app/commands/TemplateCommands.h"
 #include "app/previews/ThumbnailPreview.h"
 #include "project/ProjectDocument.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -57,6 +61,8 @@ void TMainForm::MakeActions()
     // Ctrl+X as the menu shows it, and the desktop's usual Ctrl+Q. In a text
     // box Ctrl+X still cuts: the box takes its editing keys first.
     Exit1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_Q)});
+    Undo1 = fHistory->MakeUndoAction(this);
+    Redo1 = fHistory->MakeRedoAction(this);
 
     const struct
     {
@@ -64,18 +70,27 @@ void TMainForm::MakeActions()
         const char *Text;
         int Tag;
         const char *Icon;
+        const char *Caption;
     } kPages[] = {
-        {"Files1", "&Files", FilesPageIndex, "nav-files"},
-        {"GallerySettings1", "&Gallery Settings", GalleryPageIndex, "nav-gallery"},
-        {"ThumbnailPages1", "&Thumbnail Pages", ThumbsPageIndex, "nav-thumbnails"},
-        {"ImageAndVideoPages1", "&Image And Video Pages", ImagesPageIndex, "nav-images"},
-        {"Output1", "&Output", OutputPageIndex, "nav-output"},
-        {"BuildGallery1", "&Build Gallery", BuildPageIndex, "nav-build"},
+        {"Files1", "&Files", FilesPageIndex, "nav-files", "Files"},
+        {"GallerySettings1", "&Gallery Settings", GalleryPageIndex, "nav-gallery", "Gallery Settings"},
+        {"ThumbnailPages1", "&Thumbnail Pages", ThumbsPageIndex, "nav-thumbnails", "Thumbnail Pages"},
+        {"ImageAndVideoPages1", "&Image And Video Pages", ImagesPageIndex, "nav-images", "Image and Video Pages"},
+        {"Output1", "&Output", OutputPageIndex, "nav-output", "Output"},
+        {"BuildGallery1", "&Build Gallery", BuildPageIndex, "nav-build", "Build Gallery"},
     };
+    auto *pages = new QActionGroup(this);
+    pages->setExclusive(true);
     int i = 0;
     for (const auto &page : kPages) {
         QAction *action = MakeAction(this, page.Name, QLatin1String(page.Text), QLatin1String(page.Icon));
         action->setProperty("tag", page.Tag);
+        // The navigation bar's caption, which its button shows.
+        action->setIconText(QLatin1String(page.Caption));
+        action->setToolTip(QLatin1String(page.Caption));
+        action->setCheckable(true);
+        action->setChecked(page.Tag == FilesPageIndex);
+        pages->addAction(action);
         connect(action, &QAction::triggered, this, [this, action] { NavBarButtonClick(action); });
         DesignPage1[i++] = action;
     }
@@ -87,6 +102,8 @@ void TMainForm::MakeActions()
                    QKeySequence(Qt::Key_F8), QStringLiteral("Build Thumbnails"));
     BuildGallery1 = MakeAction(this, "Gallery1", QStringLiteral("&Gallery"), QStringLiteral("build-gallery"),
                                QKeySequence(Qt::Key_F9), QStringLiteral("Build Gallery"));
+    // The Build page's button says what the menu's "Build" says around it.
+    BuildGallery1->setIconText(QStringLiteral("Build Gallery"));
 
     // F1 is the window's context help (the topic of the focused control);
     // the menu shows it beside "Contents", which opens the first topic.
@@ -115,6 +132,25 @@ void TMainForm::MakeActions()
     connect(About1, &QAction::triggered, this, &TMainForm::ShowAbout);
 }
 
+void TMainForm::ShareActions()
+{
+    // One action per command: the navigation bar's buttons and the Build
+    // page's buttons show the actions the menus and the tool bar show, so
+    // texts, shortcuts and enabled states cannot drift apart.
+    BuildPage->BuildImagesBtn->setDefaultAction(BuildImages1);
+    BuildPage->BuildThumbsBtn->setDefaultAction(BuildThumbnails1);
+    BuildPage->BuildAllBtn->setDefaultAction(BuildGallery1);
+}
+
+QAction *TMainForm::PageAction(int tag) const
+{
+    for (QAction *page : DesignPage1) {
+        if (page->property("tag").toInt() == tag)
+            return page;
+    }
+    return nullptr;
+}
+
 void TMainForm::MakeMenus()
 {
     QMenuBar *bar = menuBar();
@@ -133,6 +169,11 @@ void TMainForm::MakeMenus()
     FileMenu->addAction(ClearFilesList1);
     FileMenu->addSeparator();
     FileMenu->addAction(Exit1);
+
+    EditMenu = bar->addMenu(QStringLiteral("&Edit"));
+    EditMenu->setObjectName(QStringLiteral("Edit1"));
+    EditMenu->addAction(Undo1);
+    EditMenu->addAction(Redo1);
 
     DesignMenu = bar->addMenu(QStringLiteral("&Design"));
     DesignMenu->setObjectName(QStringLiteral("Design1"));

@@ -16,6 +16,7 @@
 #include "app/pages/OutputPage.h"
 #include "app/previews/PreviewImage.h"
 #include "app/commands/ProjectCommands.h"
+#include "app/commands/ProjectHistory.h"
 #include "app/pages/ThumbPagesPage.h"
 #include "app/pages/ThumbnailsPage.h"
 #include "app/pages/TitlesPage.h"
@@ -41,12 +42,14 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QUndoStack>
 
 namespace {
 
-// The access keys of the menu bar ("&File", "&Design", "&Build", "&Help"),
+// The access keys of the menu bar ("&File", "&Edit", "&Design", "&Build",
+// "&Help"),
 // which the pages leave to it.
-const QString kMenuKeys = QStringLiteral("FDBH");
+const QString kMenuKeys = QStringLiteral("FEDBH");
 
 // The navigation bar's colours.
 const QColor kNavFace(0xA0, 0xA0, 0xA4);
@@ -64,14 +67,13 @@ TMainForm::TMainForm(std::unique_ptr<TDialogs> dialogs, QWidget *parent)
 {
     InstallControlAccessibility();
     setObjectName(QStringLiteral("MainForm"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(WindowIcon(QStringLiteral("lumafold")));
     SetHelpTopic(this, 1000);
     if (!fDialogs)
         fDialogs = std::make_unique<TWidgetDialogs>(this);
     fHelp = std::make_unique<THelp>(*fDialogs);
 
+    fHistory = new TProjectHistory(*fDocument, this);
     fRecent = new TMostRecentFiles(this);
     fCommands = new TProjectCommands(
         *fDocument, *fDialogs, *fRecent, [this] { WriteProjectToControls(); }, this);
@@ -88,6 +90,7 @@ TMainForm::TMainForm(std::unique_ptr<TDialogs> dialogs, QWidget *parent)
     setCentralWidget(body);
 
     MakeActions();
+    ShareActions();
     MakeMenus();
     MakeToolBar();
     MakeStatusBar();
@@ -101,7 +104,12 @@ TMainForm::TMainForm(std::unique_ptr<TDialogs> dialogs, QWidget *parent)
     fRecent->SetRegistryPath(ShortVersion());
     connect(fRecent, &TMostRecentFiles::menuClicked, fCommands, &TProjectCommands::Reopen);
     connect(fRecent, &TMostRecentFiles::fileNotExist, fCommands, &TProjectCommands::RecentFileMissing);
-    connect(fCommands, &TProjectCommands::reopened, this, [this] {
+    connect(fCommands, &TProjectCommands::projectShown, fHistory, &TProjectHistory::Clear);
+    connect(fHistory, &TProjectHistory::restored, FilesPage, &TFilesPage::ShowRestored);
+    connect(FilesPage, &TFilesPage::listCleared, this, [this] {
+        statusBar()->showMessage(QStringLiteral("The file list was cleared. Undo (Ctrl+Z) brings it back."), 15000);
+    });
+    connect(fCommands, &TProjectCommands::projectOpened, this, [this] {
         if (fDocument->FileCount() > 0)
             FilesPage->SelectRow(0);
     });
@@ -127,7 +135,9 @@ TMainForm::TMainForm(std::unique_ptr<TDialogs> dialogs, QWidget *parent)
     connect(&host, &TGuiBuildHost::currentFileShown, this,
             [this](const QString &name) { SetStatusPanel(1, CurrentFileText(name)); });
     connect(fBuilder, &TBuildRunner::started, this, &TMainForm::BuildStarted);
-    connect(fBuilder, &TBuildRunner::finished, this, [this](TBuildCommand command) { BuildFinished(command); });
+    connect(fBuilder, &TBuildRunner::finished, this,
+            [this](TBuildCommand command, TBuildOutcome outcome) { BuildFinished(command, outcome); });
+    connect(BuildPage->CancelBtn, &QPushButton::clicked, fBuilder, [this] { fBuilder->Cancel(); });
 
     auto *help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this, &TMainForm::ShowContextHelp);
@@ -266,9 +276,14 @@ QStackedWidget *TMainForm::MakePages()
     GalleryPageControl->addTab(new TMetaTagsPage(GalleryPageControl), QStringLiteral("META Tags"));
     fPages->addWidget(gallery);
 
-    QWidget *output = TabbedPage(fPages, "OutputTabSheet", 1015, "OutputPageControl", &OutputPageControl);
-    OutputPage = new TOutputPage(OutputPageControl);
-    OutputPageControl->addTab(OutputPage, QStringLiteral("Output"));
+    // One page, so no tab: the page itself under the Output page's name.
+    auto *output = new QWidget(fPages);
+    output->setObjectName(QStringLiteral("OutputTabSheet"));
+    SetHelpTopic(output, 1015);
+    auto *outputLayout = new QVBoxLayout(output);
+    outputLayout->setContentsMargins(0, 0, 0, 0);
+    OutputPage = new TOutputPage(output);
+    outputLayout->addWidget(OutputPage);
     fPages->addWidget(output);
 
     BuildPage = new TBuildPage(fPages);
@@ -277,9 +292,6 @@ QStackedWidget *TMainForm::MakePages()
     for (int i = 0; i < fPages->count(); ++i)
         AssignAccessKeys(fPages->widget(i), kMenuKeys);
 
-    connect(BuildPage->BuildAllBtn, &QPushButton::clicked, this, &TMainForm::BuildAllBtnClick);
-    connect(BuildPage->BuildImagesBtn, &QPushButton::clicked, this, &TMainForm::BuildImagesBtnClick);
-    connect(BuildPage->BuildThumbsBtn, &QPushButton::clicked, this, &TMainForm::BuildThumbsBtnClick);
     connect(BuildPage->OpenTargetFolderButton, &QPushButton::clicked, this, &TMainForm::OpenTargetFolderButtonClick);
     return fPages;
 }
@@ -313,12 +325,37 @@ void TMainForm::SetStatusPanel(int panel, const QString &text)
 
 void TMainForm::FixWindowSize()
 {
-    // The window keeps one size: a 676 x 458 client area with the menu bar
-    // above, the size the pages were designed for, or what our fonts need
-    // when that is more.
+    // The smallest window is the one the pages were designed for: a 676 x
+    // 458 client area with the menu bar above, or what our fonts need when
+    // that is more. The file list, the previews and the text boxes take
+    // whatever room the user gives beyond it.
     ensurePolished();
     const QSize wanted(676, 458 + menuBar()->sizeHint().height());
-    setFixedSize(minimumSizeHint().expandedTo(wanted));
+    const QSize smallest = minimumSizeHint().expandedTo(wanted);
+    setMinimumSize(smallest);
+    resize(smallest);
+}
+
+void TMainForm::SaveWindowGeometry() const
+{
+    WriteRegString(QString(), QStringLiteral("WindowGeometry"), QString::fromLatin1(saveGeometry().toBase64()));
+}
+
+bool TMainForm::RestoreWindowGeometry()
+{
+    const QString saved = ReadRegString(QString(), QStringLiteral("WindowGeometry"), QString());
+    if (saved.isEmpty() || !restoreGeometry(QByteArray::fromBase64(saved.toLatin1())))
+        return false;
+    // A screen that has gone, or shrunk, must not leave it out of reach.
+    if (QScreen *s = screen()) {
+        const QRect available = s->availableGeometry();
+        if (!available.intersects(frameGeometry())) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(available.center());
+            move(frame.topLeft());
+        }
+    }
+    return true;
 }
 
 void TMainForm::showEvent(QShowEvent *event)
@@ -327,7 +364,8 @@ void TMainForm::showEvent(QShowEvent *event)
     if (fShown)
         return;
     fShown = true;
-    if (QScreen *s = screen()) {
+    if (!RestoreWindowGeometry() && screen()) {
+        QScreen *s = screen();
         QRect frame = frameGeometry();
         frame.moveCenter(s->availableGeometry().center());
         move(frame.topLeft());
@@ -373,6 +411,8 @@ void TMainForm::ShowPage(int tag)
     fPages->setCurrentIndex(tag);
     if (QAbstractButton *button = fNavButtons->button(tag))
         button->setChecked(true);
+    if (QAction *action = PageAction(tag))
+        action->setChecked(true);
     // The keyboard goes to the page: its first control that takes it.
     QWidget *page = fPages->currentWidget();
     QWidget *first = page->nextInFocusChain();
@@ -398,7 +438,7 @@ int TMainForm::ActivePage() const
 QWidget *TMainForm::ActiveSubPage() const
 {
     QWidget *page = fPages->currentWidget();
-    for (QTabWidget *tabs : {ImagesPageControl, ThumbsPageControl, GalleryPageControl, OutputPageControl}) {
+    for (QTabWidget *tabs : {ImagesPageControl, ThumbsPageControl, GalleryPageControl}) {
         if (page->isAncestorOf(tabs))
             return tabs->currentWidget();
     }
@@ -423,15 +463,24 @@ void TMainForm::DisableAllControls()
         }
     }
     for (QWidget *w : {static_cast<QWidget *>(menuBar()), static_cast<QWidget *>(ToolBar), fNavBar,
-                       static_cast<QWidget *>(fPages), static_cast<QWidget *>(statusBar())})
+                       static_cast<QWidget *>(statusBar())})
         w->setEnabled(false);
+    // Every page but the progress of the build and its Cancel button.
+    for (int i = 0; i < fPages->count(); ++i) {
+        if (fPages->widget(i) != BuildPage)
+            fPages->widget(i)->setEnabled(false);
+    }
+    BuildPage->SetBuilding(true);
 }
 
 void TMainForm::EnableAllControls()
 {
     for (QWidget *w : {static_cast<QWidget *>(menuBar()), static_cast<QWidget *>(ToolBar), fNavBar,
-                       static_cast<QWidget *>(fPages), static_cast<QWidget *>(statusBar())})
+                       static_cast<QWidget *>(statusBar())})
         w->setEnabled(true);
+    for (int i = 0; i < fPages->count(); ++i)
+        fPages->widget(i)->setEnabled(true);
+    BuildPage->SetBuilding(false);
     for (QAction *a : std::as_const(fDisabledActions))
         a->setEnabled(true);
     fDisabledActions.clear();
@@ -448,12 +497,25 @@ void TMainForm::BuildStarted(TBuildCommand command)
     setFocus(Qt::OtherFocusReason);
 }
 
-void TMainForm::BuildFinished(TBuildCommand)
+void TMainForm::BuildFinished(TBuildCommand, TBuildOutcome outcome)
 {
     BuildPage->SetAnimation(false);
+    if (outcome == TBuildOutcome::Cancelled) {
+        const TBuildSummary &summary = fBuilder->LastResult().Summary;
+        BuildPage->ShowCancelled(summary.ImagesBuilt, summary.ThumbsBuilt);
+    }
     EnableAllControls();
+    // Undo and Redo follow the steps there are, not the state they had.
+    Undo1->setEnabled(fHistory->Stack().canUndo());
+    Redo1->setEnabled(fHistory->Stack().canRedo());
     if (fFocusBeforeBuild && fFocusBeforeBuild->window() == this && fFocusBeforeBuild->isEnabled())
         fFocusBeforeBuild->setFocus(Qt::OtherFocusReason);
+    if (fCloseAfterBuild) {
+        // The user closed the window and chose to stop the build: the
+        // window closes now, asking about unsaved changes as ever.
+        fCloseAfterBuild = false;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
 }
 
 // ----------------------------------------------------------------- events
@@ -473,10 +535,21 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    if (fBuilder->Running() || !fCommands->QueryClose()) {
+    if (fBuilder->Running()) {
+        // The build stops first; the window closes when it has.
+        event->ignore();
+        if (!fCloseAfterBuild &&
+            fDialogs->AskYesNo(QStringLiteral("A build is running. Do you want to cancel it and close the window?"))) {
+            fCloseAfterBuild = true;
+            fBuilder->Cancel(true);
+        }
+        return;
+    }
+    if (!fCommands->QueryClose()) {
         event->ignore();
         return;
     }
     fInstanceFiles->RemovePreviewFiles();
+    SaveWindowGeometry();
     event->accept();
 }

@@ -31,6 +31,7 @@ class TOutputPage;
 class TPictureButton;
 class TProjectCommands;
 class TProjectDocument;
+class TProjectHistory;
 class TSettingBindings;
 class TTemplateCommands;
 class TThumbnailPreview;
@@ -69,6 +70,7 @@ public:
     TSettingBindings &Bindings() const { return *fBindings; }
     TTemplateCommands &Templates() const { return *fTemplates; }
     TThumbnailPreview &ThumbnailPreview() const { return *fThumbnailPreview; }
+    TProjectHistory &History() const { return *fHistory; }
 
     // --- navigation ---
     // Shows the page of the sender's "tag" (a navigation button or a
@@ -80,6 +82,8 @@ public:
     // The page shown inside the active page (its current tab), or the page.
     QWidget *ActiveSubPage() const;
     TPictureButton *NavButton(int tag) const;
+    // The action of a page (the Design menu's item, the navigation button's).
+    QAction *PageAction(int tag) const;
     QStackedWidget *PageControl() const { return fPages; }
 
     // --- busy state ---
@@ -127,11 +131,11 @@ public:
     QTabWidget *ImagesPageControl;
     QTabWidget *ThumbsPageControl;
     QTabWidget *GalleryPageControl;
-    QTabWidget *OutputPageControl;
 
     // The menus and their commands.
     QMenu *FileMenu;
     QMenu *ReopenMenu;
+    QMenu *EditMenu;
     QMenu *DesignMenu;
     QMenu *BuildMenu;
     QMenu *HelpMenu;
@@ -142,6 +146,8 @@ public:
     QAction *AddImages1;
     QAction *ClearFilesList1;
     QAction *Exit1;
+    QAction *Undo1;
+    QAction *Redo1;
     QAction *DesignPage1[6];
     QAction *BuildImages1;
     QAction *BuildThumbnails1;
@@ -167,12 +173,16 @@ private:
     QStackedWidget *MakePages();
     void MakeStatusBar();
     void FixWindowSize();
+    // The window's size and place, kept per user between runs.
+    void SaveWindowGeometry() const;
+    bool RestoreWindowGeometry();
     // Sets a status bar panel's text and tells screen readers.
     void SetStatusPanel(int panel, const QString &text);
     void BuildStarted(TBuildCommand command);
-    void BuildFinished(TBuildCommand command);
+    void BuildFinished(TBuildCommand command, TBuildOutcome outcome);
     // MainCommands.cpp
     void MakeActions();
+    void ShareActions();
     void MakeMenus();
     void MakeToolBar();
     void FillTemplateList();
@@ -184,6 +194,7 @@ private:
     TProjectDocument *fDocument;
     TMostRecentFiles *fRecent;
     TProjectCommands *fCommands;
+    TProjectHistory *fHistory;
     TBuildRunner *fBuilder;
     std::unique_ptr<THelp> fHelp;
     TSettingBindings *fBindings = nullptr;
@@ -198,5 +209,7 @@ private:
     // Where the keyboard was when a build began, given back at its end.
     QPointer<QWidget> fFocusBeforeBuild;
     int fLastKeyPressed = 0;
+    // The window is to close once the build it cancelled has stopped.
+    bool fCloseAfterBuild = false;
     bool fShown = false;
 };
