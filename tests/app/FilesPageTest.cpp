@@ -1,9 +1,9 @@
 #include "FilesTestUtils.h"
 #include "WindowTest.h"
 
+#include "app/UserSettings.h"
 #include "app/files/FilesModel.h"
 #include "app/files/FilesPage.h"
-#include "app/UserSettings.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -135,7 +135,7 @@ TEST_F(FilesPage, SortClearAndSelectAll)
     EXPECT_EQ(Window->StatusText(0), QStringLiteral("Files Count: 0 - Gallery Pages: 0"));
 }
 
-TEST_F(FilesPage, TheShortDescriptionIsKeptWithoutMarkingTheProject)
+TEST_F(FilesPage, TheShortDescriptionIsKeptAndMarksTheProjectModified)
 {
     Fill(2);
     Document().SetModified(false);
@@ -143,7 +143,7 @@ TEST_F(FilesPage, TheShortDescriptionIsKeptWithoutMarkingTheProject)
     Page()->FileDescription->setFocus();
     QTest::keyClicks(Page()->FileDescription, QStringLiteral("Sunset"));
     EXPECT_EQ(Document().File(1).Description, QStringLiteral("Sunset"));
-    EXPECT_FALSE(Document().Modified());
+    EXPECT_TRUE(Document().Modified());
     Page()->SelectRow(0);
     EXPECT_EQ(Page()->FileDescription->text(), QString());
     Page()->SelectRow(1);

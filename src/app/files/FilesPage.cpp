@@ -1,11 +1,11 @@
 #include "app/files/FilesPage.h"
 
+#include "app/UserSettings.h"
 #include "app/dialogs/Dialogs.h"
 #include "app/editor/EditDescriptionForm.h"
 #include "app/files/FilesModel.h"
-#include "app/window/MakeControls.h"
 #include "app/previews/PreviewImage.h"
-#include "app/UserSettings.h"
+#include "app/window/MakeControls.h"
 #include "controls/CheckGroupBox.h"
 #include "controls/PictureButton.h"
 #include "controls/SpinEdit.h"
@@ -487,5 +487,6 @@ void TFilesPage::DescriptionEdited(const QString &text)
         return;
     TFileInfo info = fContext.Document.File(row);
     info.Description = text;
-    fContext.Document.SetFile(row, info, TChangeReport::None);
+    // A typed description is a change like any other: closing asks to save it.
+    fContext.Document.SetFile(row, info, TChangeReport::Modified);
 }
