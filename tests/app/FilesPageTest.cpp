@@ -244,14 +244,14 @@ TEST_F(FilesPage, SortGroupsFilesByFolderFoldingOnlyLettersAToZ)
     EXPECT_TRUE(Document().ImagesBuilt());
 }
 
-TEST_F(FilesPage, TheShortDescriptionLeavesTheTitleWithoutTheModifiedMarker)
+TEST_F(FilesPage, TheShortDescriptionPutsTheModifiedMarkerInTheTitle)
 {
     Fill(1);
     Document().SetModified(false);
     Page()->SelectRow(0);
     QTest::keyClicks(Page()->FileDescription, QString(50, u'x'));
     EXPECT_EQ(Document().File(0).Description, QString(40, u'x'));
-    EXPECT_FALSE(Window->windowTitle().endsWith(u'*')) << Window->windowTitle().toStdString();
+    EXPECT_TRUE(Window->windowTitle().endsWith(u'*')) << Window->windowTitle().toStdString();
 }
 
 TEST_F(FilesPage, PagesAndTotalSizeInTheStatusBar)
