@@ -1,8 +1,8 @@
 #include "cli/Cli.h"
 
 #include "cli/CliBuild.h"
-#include "cli/CliSupport.h"
 #include "cli/CliProject.h"
+#include "cli/CliSupport.h"
 
 namespace {
 
@@ -29,12 +29,14 @@ Commands:
   settings [NAME ...]
         Describe the named settings, or all of them: what each does, its
         range or the names of its values, and its default.
-  build PROJECT.lfp [--images|--thumbs] [--jobs N]
+  build PROJECT.lfp [--images|--thumbs] [--jobs N] [--memory MB]
         [--existing overwrite|ask|skip] [--yes] [--open] [--quiet]
         Build the gallery into the project's target folder: output images,
         thumbnails, style sheet and pages (--images or --thumbs: that stage
         alone). --jobs sets the number of image workers (default: one per
-        core). --existing decides about output files that already exist,
+        core). --memory sets how many megabytes of decoded pictures the
+        workers may hold at once (default: the project's MemoryLimit, at 0
+        half the machine's memory); workers wait for it. --existing decides about output files that already exist,
         for this build only (default: the project's choice). Questions are
         asked on the terminal; without one, --yes answers them Yes and
         otherwise the safe answer No is taken. --open shows the gallery in

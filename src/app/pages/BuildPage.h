@@ -9,6 +9,7 @@ class QLabel;
 class QMovie;
 class QProgressBar;
 class QPushButton;
+class TSpinEdit;
 
 // The page "Build Gallery": what to do with existing files, the encoding
 // of the pages, the progress of a build and the three build buttons.
@@ -33,6 +34,7 @@ public:
     QLabel *Animation;
     QProgressBar *ProgressBar;
     QCheckBox *ShowWhenReady;
+    TSpinEdit *MemoryLimit;
     QPushButton *BuildImagesBtn;
     QPushButton *BuildThumbsBtn;
     QPushButton *BuildAllBtn;
