@@ -584,6 +584,7 @@ void TGalleryBuilder::BuildThumbPages()
             return;
     }
     MeasureMovies();
+    ReadDatesTaken(fProject, fOutputs);
     fOutputs.WritePicture = PictureWriter();
     try {
         ::BuildThumbPages(
@@ -611,6 +612,7 @@ void TGalleryBuilder::BuildImagePages()
     }
     PublishBackground();
     MeasureMovies();
+    ReadDatesTaken(fProject, fOutputs);
     fOutputs.WritePicture = PictureWriter();
     try {
         ::BuildImagePages(fProject, fOutputs, [this](int current, int total, bool done) {

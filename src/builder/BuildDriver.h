@@ -233,6 +233,9 @@ bool OutputImageMakesThumbnail(const TProject &project, const TOutputEntry &outp
 // when thumbnails link to them. What the page writers need to run without
 // building a single image.
 TGalleryOutputs MeasureGalleryOutputs(const TProject &project);
+// Fills in when each photo was taken, once, when a caption or ALT text shows
+// it.
+void ReadDatesTaken(const TProject &project, TGalleryOutputs &outputs);
 
 // Applies what a build did to the live project: the target folder as the
 // build took it (which reports the images out of date when it changed),
