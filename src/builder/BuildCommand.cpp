@@ -8,6 +8,7 @@ TBuildRequest MakeBuildRequest(TProjectDocument &document, const TBuildOptions &
     TBuildRequest request(document.Snapshot());
     request.ExistingFiles = options.ExistingFiles;
     request.Jobs = options.Jobs;
+    request.MemoryBytes = options.MemoryBytes;
     request.Cancel = options.Cancel;
     request.ImagesBuilt = document.ImagesBuilt();
     request.ThumbsBuilt = document.ThumbsBuilt();

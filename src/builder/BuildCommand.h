@@ -15,6 +15,7 @@ struct TBuildOptions
 {
     std::optional<TExistingFiles> ExistingFiles;
     int Jobs = 0;
+    std::int64_t MemoryBytes = 0; // 0: the project's MemoryLimit
     std::atomic<bool> *Cancel = nullptr;
 };
 

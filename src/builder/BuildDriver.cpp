@@ -1,5 +1,7 @@
 #include "builder/BuildDriver.h"
 
+#include "builder/ListEdits.h"
+#include "builder/MemoryBudget.h"
 #include "html/ImagePages.h"
 #include "html/NavImages.h"
 #include "html/OutputNames.h"
@@ -7,11 +9,15 @@
 #include "html/ThumbPages.h"
 #include "html/Utils.h"
 #include "imaging/ImageHeader.h"
+#include "imaging/PictureCopy.h"
 #include "project/AtomicFile.h"
+#include "project/DataDir.h"
 #include "project/Errors.h"
 #include "project/PictureFiles.h"
 #include "project/ProjectDocument.h"
+#include "project/ProjectLock.h"
 #include "project/ProjectSettings.h"
+#include "project/RegularFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -51,6 +57,15 @@ int TGalleryBuilder::WorkerCount() const
     return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+std::int64_t TGalleryBuilder::MemoryBudget() const
+{
+    if (fRequest.MemoryBytes > 0)
+        return fRequest.MemoryBytes;
+    if (fProject.MemoryLimit > 0)
+        return std::int64_t(fProject.MemoryLimit) << 20;
+    return DefaultMemoryBudget();
+}
+
 bool TGalleryBuilder::CancelAsked()
 {
     return fRequest.Cancel && fRequest.Cancel->exchange(false) && fHost.AskCancel();
@@ -70,7 +85,7 @@ void TGalleryBuilder::ThumbsChanged()
 void TGalleryBuilder::ShowProgress(TProgressKind kind, int current, int total, bool done)
 {
     if (done && (kind == TProgressKind::ImagePages || kind == TProgressKind::ThumbPages))
-        fSummary.PagesWritten += total;
+        fSummary.PagesWritten += current;
     fHost.ShowProgress(kind, current, total, done);
 }
 
@@ -231,7 +246,7 @@ QString TGalleryBuilder::GallerySuccessText() const
 
 bool TGalleryBuilder::HasFailures() const
 {
-    return !fSummary.FailedFiles.isEmpty() || !fSummary.FailedCopies.isEmpty();
+    return !fSummary.FailedFiles.isEmpty() || !fSummary.FailedCopies.isEmpty() || !fSummary.FailedPages.isEmpty();
 }
 
 void TGalleryBuilder::ReportFailures(const QString &stoppedBy)
@@ -239,18 +254,22 @@ void TGalleryBuilder::ReportFailures(const QString &stoppedBy)
     QStringList parts;
     if (!stoppedBy.isEmpty())
         parts << stoppedBy;
-    const auto listed = [&parts](const QStringList &files, const QString &one, const QString &many) {
+    const auto listed = [&parts](const QStringList &files, const QString &one, const QString &many, qsizetype count) {
         if (files.isEmpty())
             return;
-        QString text = files.size() == 1 ? one : many.arg(files.size());
+        QString text = count == 1 ? one : many.arg(count);
         for (const QString &f : files)
             text += u'\n' + f;
         parts << text;
     };
+    // Files are counted as entries: a thumbnail that failed beside its
+    // image is the same file.
     listed(fSummary.FailedFiles, QStringLiteral("1 file could not be turned into an image:"),
-           QStringLiteral("%1 files could not be turned into images:"));
+           QStringLiteral("%1 files could not be turned into images:"), fSummary.FailedEntries);
     listed(fSummary.FailedCopies, QStringLiteral("1 movie could not be copied into the gallery:"),
-           QStringLiteral("%1 movies could not be copied into the gallery:"));
+           QStringLiteral("%1 movies could not be copied into the gallery:"), fSummary.FailedCopies.size());
+    listed(fSummary.FailedPages, QStringLiteral("1 page could not be written:"),
+           QStringLiteral("%1 pages could not be written:"), fSummary.FailedPages.size());
     if (!parts.isEmpty())
         fHost.ShowError(parts.join(u'\n'));
 }
@@ -323,6 +342,16 @@ void TGalleryBuilder::CheckPictureSettings(bool pages) const
     const TProject &p = fProject;
     if (p.AddWatermark && p.WMType == wtImage)
         CheckPictureSetting("WMImageFile", p.WMImageFile);
+    if ((p.imImageFrames || p.thImageFrames) && !p.ImageFrameFile.isEmpty()) {
+        const QString mask = MaskFilePath(p.ImageFrameFile);
+        if (mask.isEmpty())
+            throw EFileError(QStringLiteral("The setting ImageFrameFile (\"%1\") is not a file name in the masks "
+                                            "folder %2; a frame mask comes from that folder only.")
+                                 .arg(p.ImageFrameFile, QDir::toNativeSeparators(MasksDir())));
+        if (!IsRegularFile(mask))
+            throw EFileError(QStringLiteral("The setting ImageFrameFile names the frame mask %1, which does not exist.")
+                                 .arg(QDir::toNativeSeparators(mask)));
+    }
     if (!pages)
         return;
     CheckPictureSetting("Background", p.Background);
@@ -341,14 +370,118 @@ void TGalleryBuilder::CheckPictureSettings(bool pages) const
     }
 }
 
+namespace {
+
+// The user's navigation pictures and the names their copies take.
+std::vector<std::pair<QString, QString>> NavPictures(const TProject &p)
+{
+    return {
+        {p.imFirstFile, QStringLiteral("navfirst")},     {p.imPreviousFile, QStringLiteral("navprev")},
+        {p.imGalleryFile, QStringLiteral("navhome")},    {p.imNextFile, QStringLiteral("navnext")},
+        {p.imLastFile, QStringLiteral("navlast")},       {p.thFirstFile, QStringLiteral("thnavfirst")},
+        {p.thPreviousFile, QStringLiteral("thnavprev")}, {p.thNextFile, QStringLiteral("thnavnext")},
+        {p.thLastFile, QStringLiteral("thnavlast")},
+    };
+}
+
+// Where a path leads, its folder resolved through any links and its own
+// name kept: a file written there replaces what that name holds.
+QString PlaceOf(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return QDir::cleanPath((folder.isEmpty() ? info.absolutePath() : folder) + u'/' + info.fileName());
+}
+
+} // namespace
+
+void TGalleryBuilder::RefuseOverwritingSources() const
+{
+    const TProject &p = fProject;
+    // Every file of the project, under the place its name takes and the one
+    // its links lead to: an output at either would replace it.
+    QHash<QString, QString> sources;
+    auto addSource = [&sources](const QString &file) {
+        if (file.isEmpty() || !QFileInfo::exists(file))
+            return;
+        sources.insert(PlaceOf(file), file);
+        const QString real = QFileInfo(file).canonicalFilePath();
+        if (!real.isEmpty())
+            sources.insert(real, file);
+    };
+    for (const TFileInfo &entry : p.FilesList)
+        addSource(entry.FileName);
+    for (const QString *file :
+         {&p.Background, &p.WMImageFile, &p.imFirstFile, &p.imPreviousFile, &p.imGalleryFile, &p.imNextFile,
+          &p.imLastFile, &p.thFirstFile, &p.thPreviousFile, &p.thNextFile, &p.thLastFile})
+        addSource(*file);
+    if (!p.ImageFrameFile.isEmpty())
+        addSource(MasksDir() + p.ImageFrameFile);
+    const QString projectFile = p.FileName.isEmpty() ? QString() : PlaceOf(p.FileName);
+    const QString lockFile = p.FileName.isEmpty() ? QString() : PlaceOf(TProjectLock::LockFileName(p.FileName));
+
+    // Every file the build may write, with the source it copies, if any: a
+    // movie or background that already lies where its copy goes is left as
+    // it is, not written.
+    std::vector<std::pair<QString, QString>> outputs;
+    const QString imagesDir = ::ImagesDir(p), thumbsDir = ::ThumbsDir(p);
+    for (const TOutputEntry &entry : fOutputs.Entries) {
+        outputs.emplace_back(imagesDir + entry.ImageName, QString());
+        outputs.emplace_back(thumbsDir + QFileInfo(entry.ThumbName).fileName(), QString());
+    }
+    const QSet<QString> movieNames = [&p] {
+        QSet<QString> names;
+        for (const TFileInfo &entry : p.FilesList) {
+            if (IsMovieFileName(entry.FileName))
+                names.insert(FileNameOf(entry.FileName));
+        }
+        return names;
+    }();
+    for (const TFileInfo &entry : p.FilesList) {
+        if (IsMovieFileName(entry.FileName))
+            outputs.emplace_back(p.TargetDir + FileNameOf(entry.FileName), entry.FileName);
+    }
+    QHash<QString, QString> copies; // the target folder's copies of the project's pictures
+    if (!p.Background.isEmpty())
+        copies.insert(WebSafeName(FileNameOf(p.Background)), p.Background);
+    for (const auto &[file, name] : NavPictures(p))
+        copies.insert(name + NavImageExtension(file), file);
+    for (const QString &name : TargetFolderNames()) {
+        if (!movieNames.contains(name))
+            outputs.emplace_back(p.TargetDir + name, copies.value(name));
+    }
+
+    for (const auto &[output, ownSource] : outputs) {
+        const QString place = PlaceOf(output);
+        if (!projectFile.isEmpty() && (place == projectFile || place == lockFile))
+            throw EError(QStringLiteral("The build would write %1 over the project file %2; nothing was written. "
+                                        "Choose other output names or another target folder.")
+                             .arg(QDir::toNativeSeparators(output),
+                                  QDir::toNativeSeparators(
+                                      place == projectFile ? p.FileName : TProjectLock::LockFileName(p.FileName))));
+        const auto source = sources.constFind(place);
+        if (source == sources.constEnd())
+            continue;
+        if (!ownSource.isEmpty() && PlaceOf(ownSource) == place)
+            continue;
+        throw EError(QStringLiteral("The build would replace %1, a file of the project, with its output %2; nothing "
+                                    "was written. Choose another target folder or images folder.")
+                         .arg(QDir::toNativeSeparators(*source), QDir::toNativeSeparators(output)));
+    }
+}
+
 void TGalleryBuilder::DropVanishedFiles()
 {
-    for (size_t i = 0; i < fProject.FilesList.size();) {
-        const QString name = fProject.FilesList[i].FileName;
-        if (QFileInfo(name).isFile()) {
-            ++i;
+    std::vector<bool> keep(fProject.FilesList.size(), true);
+    bool anyGone = false;
+    for (size_t i = 0; i < fProject.FilesList.size(); ++i) {
+        const QString &name = fProject.FilesList[i].FileName;
+        // Whatever is there stays, a FIFO or a folder too: its job says what
+        // is wrong with it. Only what is gone is left out.
+        if (QFileInfo::exists(name))
             continue;
-        }
+        keep[i] = false;
+        anyGone = true;
         fSummary.DroppedFiles << name;
         TGone gone{fWork[i].RequestIndex, TEntryResult()};
         gone.Result.FileName = name;
@@ -356,10 +489,26 @@ void TGalleryBuilder::DropVanishedFiles()
         gone.Result.Image = fWork[i].Image;
         gone.Result.Thumb = fWork[i].Thumb;
         fVanished.push_back(gone);
-        fProject.FilesList.erase(fProject.FilesList.begin() + qsizetype(i));
-        fOutputs.Entries.erase(fOutputs.Entries.begin() + qsizetype(i));
-        fWork.erase(fWork.begin() + qsizetype(i));
     }
+    if (!anyGone)
+        return;
+    KeepMarked(fProject.FilesList, keep);
+    KeepMarked(fOutputs.Entries, keep);
+    KeepMarked(fWork, keep);
+    if (!fProject.FilesList.empty())
+        return;
+    // Nothing left to build a gallery of: that is no success.
+    const QStringList &gone = fSummary.DroppedFiles;
+    QString text =
+        gone.size() == 1
+            ? QStringLiteral("The project's only file was not found; nothing was built:")
+            : QStringLiteral("None of the project's %1 files was found; nothing was built:").arg(gone.size());
+    const qsizetype shown = std::min<qsizetype>(gone.size(), 10);
+    for (qsizetype i = 0; i < shown; ++i)
+        text += u'\n' + QDir::toNativeSeparators(gone.at(i));
+    if (gone.size() > shown)
+        text += QStringLiteral("\n... and %1 more").arg(gone.size() - shown);
+    throw EError(text);
 }
 
 void TGalleryBuilder::ClearTemporaries(const QString &folder, const QSet<QString> &names) const
@@ -375,17 +524,8 @@ QSet<QString> TGalleryBuilder::TargetFolderNames() const
                            QStringLiteral("pause.gif"), QStringLiteral("play.gif"),  p.IndexFile + p.HTMLExt};
     if (!p.Background.isEmpty())
         names.insert(WebSafeName(FileNameOf(p.Background)));
-    const struct
-    {
-        const QString &file;
-        const char *name;
-    } navPictures[] = {
-        {p.imFirstFile, "navfirst"},     {p.imPreviousFile, "navprev"}, {p.imGalleryFile, "navhome"},
-        {p.imNextFile, "navnext"},       {p.imLastFile, "navlast"},     {p.thFirstFile, "thnavfirst"},
-        {p.thPreviousFile, "thnavprev"}, {p.thNextFile, "thnavnext"},   {p.thLastFile, "thnavlast"},
-    };
-    for (const auto &nav : navPictures)
-        names.insert(QLatin1String(nav.name) + NavImageExtension(nav.file));
+    for (const auto &[file, name] : NavPictures(p))
+        names.insert(name + NavImageExtension(file));
     for (int page = 1; page <= GalleryPageCount(p); ++page)
         names.insert(ThumbPageName(p, page));
     for (const QString &page : ImagePageNames(p, fOutputs))
@@ -413,11 +553,34 @@ void TGalleryBuilder::MeasureMovies()
 
 // --------------------------------------------------------------- page stages
 
+TPictureWriter TGalleryBuilder::PictureWriter() const
+{
+    // Written anew from the pixels, never copied: a file that only starts
+    // like a picture publishes nothing else.
+    const bool keepMetadata = !fProject.RemoveEXIF;
+    return [keepMetadata](const QString &source, const QString &destination) {
+        WritePictureAnew(source, destination, keepMetadata);
+    };
+}
+
+void TGalleryBuilder::PublishBackground()
+{
+    const QString name = GetBackground(fProject);
+    if (name.isEmpty())
+        return;
+    const QString destination = TargetFilePath(fProject, name);
+    // A background that already lies in the target folder under that name
+    // is the gallery's already.
+    if (QFileInfo(destination).canonicalFilePath() != QFileInfo(fProject.Background).canonicalFilePath())
+        PictureWriter()(fProject.Background, destination);
+}
+
 void TGalleryBuilder::WriteStyleSheet()
 {
     if (!CheckTargetFolder())
         return;
     ClearTemporaries(fProject.TargetDir, TargetFolderNames());
+    PublishBackground();
     ::WriteStyleSheet(fProject, [this](int current, int total, bool done) {
         ShowProgress(TProgressKind::StyleSheet, current, total, done);
     });
@@ -436,10 +599,18 @@ void TGalleryBuilder::BuildThumbPages()
     }
     MeasureMovies();
     ReadDatesTaken(fProject, fOutputs);
-    ::BuildThumbPages(
-        fProject, fOutputs,
-        [this](int current, int total, bool done) { ShowProgress(TProgressKind::ThumbPages, current, total, done); },
-        [this] { return fBuildCancelled; });
+    fOutputs.WritePicture = PictureWriter();
+    try {
+        ::BuildThumbPages(
+            fProject, fOutputs,
+            [this](int current, int total, bool done) {
+                ShowProgress(TProgressKind::ThumbPages, current, total, done);
+            },
+            [this] { return fBuildCancelled; });
+    } catch (const EPagesNotWritten &e) {
+        // The other pages are written; the build names these at its end.
+        fSummary.FailedPages += e.Failures();
+    }
 }
 
 void TGalleryBuilder::BuildImagePages()
@@ -453,14 +624,19 @@ void TGalleryBuilder::BuildImagePages()
         if (!fImagesBuilt)
             return;
     }
-    GetBackground(fProject);
+    PublishBackground();
     MeasureMovies();
     ReadDatesTaken(fProject, fOutputs);
-    ::BuildImagePages(fProject, fOutputs, [this](int current, int total, bool done) {
-        ShowProgress(TProgressKind::ImagePages, current, total, done);
-    });
-    if (fProject.imSlideShow)
-        ++fSummary.PagesWritten; // the slideshow page reports no progress
+    fOutputs.WritePicture = PictureWriter();
+    try {
+        ::BuildImagePages(fProject, fOutputs, [this](int current, int total, bool done) {
+            ShowProgress(TProgressKind::ImagePages, current, total, done);
+        });
+        if (fProject.imSlideShow)
+            ++fSummary.PagesWritten; // the slideshow page reports no progress
+    } catch (const EPagesNotWritten &e) {
+        fSummary.FailedPages += e.Failures();
+    }
 }
 
 // ------------------------------------------------------------------ results

@@ -29,6 +29,9 @@ struct TBuildRequest
     std::optional<TExistingFiles> ExistingFiles;
     // Image jobs at a time; 0 means one per core.
     int Jobs = 0;
+    // Bytes of decoded pixels the image jobs may hold at once; 0 takes the
+    // project's MemoryLimit (which, at 0, leaves DefaultMemoryBudget).
+    std::int64_t MemoryBytes = 0;
     // Whether the built images and thumbnails already match the project, as
     // the owner knows it.
     bool ImagesBuilt = false;
@@ -64,6 +67,8 @@ struct TBuildSummary
     int PagesWritten = 0;
     QStringList FailedFiles;  // sources that could not be turned into an image, with why
     QStringList FailedCopies; // movie copies that could not be written, with why
+    QStringList FailedPages;  // pages that could not be written, with why
+    int FailedEntries = 0;    // entries of the file list among FailedFiles
     QStringList DroppedFiles; // sources not found, left out of the gallery (they stay in the project)
     qint64 Milliseconds = 0;
 };
@@ -140,6 +145,11 @@ private:
     // Refuses picture settings (the watermark; with pages, the background
     // and navigation pictures in use) that name a file which is no picture.
     void CheckPictureSettings(bool pages) const;
+    // Refuses a build that would write one of its files over a file of the
+    // project: a source (an entry, a background, navigation, watermark or
+    // frame picture), the project file or its lock. Checked once the output
+    // names are known and before anything is written.
+    void RefuseOverwritingSources() const;
     void ImagesChanged();
     void ThumbsChanged();
     // Build Images and Build Thumbnails: the stage, then its message.
@@ -148,6 +158,7 @@ private:
     TBuildResult Finish(TBuildOutcome outcome);
     TExistingFiles ExistingFiles() const;
     int WorkerCount() const;
+    std::int64_t MemoryBudget() const;
     bool CancelAsked();
     void DropVanishedFiles();
     // Removes what writes of names into folder left behind when an earlier
@@ -156,6 +167,10 @@ private:
     // Every file the page stages write into the target folder.
     QSet<QString> TargetFolderNames() const;
     void MeasureMovies();
+    // How the page stages write the user's pictures, and the background's
+    // copy written that way.
+    TPictureWriter PictureWriter() const;
+    void PublishBackground();
     bool HasFailures() const;
     // "Gallery was built successfully!", or what was not made when every
     // image and thumbnail was kept.

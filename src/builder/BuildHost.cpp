@@ -5,13 +5,13 @@ QString ProgressText(TProgressKind kind, int current, int total, bool done)
     if (done) {
         switch (kind) {
         case TProgressKind::Images:
-            return QStringLiteral("Created %1/%2 Images.").arg(total).arg(total);
+            return QStringLiteral("Created %1/%2 Images.").arg(current).arg(total);
         case TProgressKind::Thumbs:
-            return QStringLiteral("Created %1/%2 Thumbnails.").arg(total).arg(total);
+            return QStringLiteral("Created %1/%2 Thumbnails.").arg(current).arg(total);
         case TProgressKind::ImagePages:
-            return QStringLiteral("Created %1/%2 Image Pages.").arg(total).arg(total);
+            return QStringLiteral("Created %1/%2 Image Pages.").arg(current).arg(total);
         case TProgressKind::ThumbPages:
-            return QStringLiteral("Created %1/%2 Thumbnail Pages.").arg(total).arg(total);
+            return QStringLiteral("Created %1/%2 Thumbnail Pages.").arg(current).arg(total);
         case TProgressKind::StyleSheet:
             return QStringLiteral("Created 1/1 CSS File.");
         }

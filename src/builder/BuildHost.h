@@ -14,7 +14,7 @@ enum class TOverwriteAnswer { Yes, No, YesToAll, NoToAll };
 
 // The words of the build, made here so that every host shows the same.
 // A progress label: "Creating Image - 3/10 ..." while working, "Created
-// 10/10 Images." when done.
+// 8/10 Images." when done, current then being how many were made.
 QString ProgressText(TProgressKind kind, int current, int total, bool done);
 // "Status: Processing Image...", "Status: Creating Thumbnail", "Status: Ready".
 QString StatusText(TBuildStatus status);

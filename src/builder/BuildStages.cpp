@@ -4,15 +4,18 @@
 
 #include "builder/BuildDriver.h"
 
+#include "builder/MemoryBudget.h"
 #include "builder/WorkerPool.h"
 #include "html/OutputNames.h"
 #include "html/Utils.h"
 #include "imaging/ExifTags.h"
 #include "imaging/ImageHeader.h"
+#include "imaging/MovieFrame.h"
 #include "imaging/PictureSource.h"
 #include "imaging/ResampleKernels.h"
 #include "imaging/ResizeImageThread.h"
 #include "project/Errors.h"
+#include "project/RegularFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -76,13 +79,24 @@ void RunJob(const TResizeImageParams &params, TJobOutcome &outcome)
     outcome.ErrorText = job.ErrorText();
 }
 
+// What a job's picture holds in memory once decoded; a file whose header
+// cannot be read (a camera RAW file) counts as a picture of 24 megapixels.
+std::int64_t JobMemory(const TResizeImageParams &job)
+{
+    int width = 0, height = 0;
+    if (!ReadImageSize(job.SourceFile, width, height))
+        return PictureMemory(6000, 4000);
+    return PictureMemory(width, height);
+}
+
 // Runs the jobs of a stage on a pool while the user sees the files in order:
 // progress before each file, the cancel check, then prepare(i), which decides
 // about an existing output and returns the job, or nothing when the file is
 // kept. Returns false when the user cancelled; the jobs already started have
-// ended by then.
+// ended by then. Jobs start while their pictures fit in the memory budget beside those in
+// flight (TMemoryBudget); the others wait.
 template<typename Progress, typename Cancel>
-bool RunStageJobs(Progress progress, Cancel cancelAsked, int count, int workers,
+bool RunStageJobs(Progress progress, Cancel cancelAsked, int count, int workers, TMemoryBudget &budget,
                   const std::function<std::optional<TResizeImageParams>(int)> &prepare, TOutcomes &outcomes)
 {
     TWorkerPool pool(workers);
@@ -93,7 +107,12 @@ bool RunStageJobs(Progress progress, Cancel cancelAsked, int count, int workers,
         std::optional<TResizeImageParams> job = prepare(i);
         if (!job)
             continue;
-        pool.Submit([job = std::move(*job), slot = &outcomes[size_t(i)]] { RunJob(job, *slot); });
+        const std::int64_t memory = JobMemory(*job);
+        budget.Acquire(memory);
+        pool.Submit([job = std::move(*job), slot = &outcomes[size_t(i)], &budget, memory] {
+            RunJob(job, *slot);
+            budget.Release(memory);
+        });
     }
     pool.Wait();
     return true;
@@ -117,6 +136,17 @@ bool MeasurePicture(const QString &path, int fallbackWidth, int fallbackHeight, 
 // not end as a success: the pages link a movie that is not there.
 QString CopyMovie(const QString &source, const QString &destination)
 {
+    // Only a movie goes into the gallery as it is: a text file named
+    // ".mp4", or a link to one, is refused, and so is anything that is not
+    // a regular file.
+    try {
+        if (!IsRegularFile(source))
+            return QStringLiteral("Cannot read movie %1: it is not a regular file")
+                .arg(QDir::toNativeSeparators(source));
+        ReadMovieInfo(source);
+    } catch (const EError &e) {
+        return e.Message();
+    }
     // A movie that already lies in the target folder is not copied onto
     // itself (that would empty it).
     if (QFileInfo(destination).canonicalFilePath() == QFileInfo(source).canonicalFilePath())
@@ -145,8 +175,10 @@ void TGalleryBuilder::AddFailure(int index, const QString &why)
     TWork &work = fWork[size_t(index)];
     if (work.Error == why)
         return;
-    if (work.Error.isEmpty())
+    if (work.Error.isEmpty()) {
         work.Error = why;
+        ++fSummary.FailedEntries;
+    }
     fSummary.FailedFiles << why;
 }
 
@@ -193,6 +225,7 @@ void TGalleryBuilder::BuildImages()
     // position in the list, and the thumbnails and pages name them again
     // from the shorter list.
     GetOutputFileNames(fProject, fOutputs);
+    RefuseOverwritingSources();
     QSet<QString> imageNames, movieNames;
     for (size_t i = 0; i < fOutputs.Entries.size(); ++i) {
         imageNames.insert(fOutputs.Entries[i].ImageName);
@@ -206,6 +239,7 @@ void TGalleryBuilder::BuildImages()
     fHost.ShowStatus(TBuildStatus::ProcessingImage);
     TOutcomes outcomes(static_cast<size_t>(count));
     const auto args = std::make_shared<const TPictureArgs>(ImageArgs(fProject));
+    TMemoryBudget budget(MemoryBudget());
     auto prepare = [&](int i) -> std::optional<TResizeImageParams> {
         const TFileInfo &entry = fProject.FilesList[size_t(i)];
         const QString dest = fOutputs.ImagesDir + fOutputs.Entries[size_t(i)].ImageName;
@@ -217,6 +251,12 @@ void TGalleryBuilder::BuildImages()
         }
         if (fProject.imCopyVideoFiles && fProject.IsMediaFile(i)) {
             const QString failure = CopyMovie(entry.FileName, fProject.TargetDir + FileNameOf(entry.FileName));
+            if (failure.startsWith(QLatin1String("Cannot read movie "))) {
+                // No movie: its frame cannot be read either. Named once.
+                fWork[size_t(i)].Image = TEntryState::Failed;
+                AddFailure(i, failure);
+                return std::nullopt;
+            }
             if (!failure.isEmpty())
                 fSummary.FailedCopies << failure;
         }
@@ -224,19 +264,21 @@ void TGalleryBuilder::BuildImages()
     };
     const bool ran =
         RunStageJobs([this](int current, int total) { ShowProgress(TProgressKind::Images, current, total, false); },
-                     [this] { return CancelAsked(); }, count, WorkerCount(), prepare, outcomes);
+                     [this] { return CancelAsked(); }, count, WorkerCount(), budget, prepare, outcomes);
     if (!ran) {
         fBuildCancelled = true;
         ImagesChanged();
         return;
     }
 
+    int built = 0;
     for (int i = 0; i < count; ++i) {
         const TJobOutcome &o = outcomes[size_t(i)];
         TWork &work = fWork[size_t(i)];
         if (o.Ran) {
             work.Image = o.Succeeded ? TEntryState::Built : TEntryState::Failed;
             if (o.Succeeded) {
+                ++built;
                 ++fSummary.ImagesBuilt;
                 work.FreshImage = true;
             } else
@@ -248,7 +290,7 @@ void TGalleryBuilder::BuildImages()
         fMaxImageWidth = std::max(fMaxImageWidth, entry.ImageWidth);
         fMaxImageHeight = std::max(fMaxImageHeight, entry.ImageHeight);
     }
-    ShowProgress(TProgressKind::Images, 0, count, true);
+    ShowProgress(TProgressKind::Images, built, count, true);
     fHost.ShowStatus(TBuildStatus::Ready);
     fHost.ShowCurrentFile(QString());
     fImagesBuilt = true;
@@ -268,6 +310,7 @@ void TGalleryBuilder::BuildThumbs()
     fOutputs.ThumbsDir = MakeFolder(::ThumbsDir(fProject));
     DropVanishedFiles();
     GetOutputFileNames(fProject, fOutputs); // after the drop, as in BuildImages
+    RefuseOverwritingSources();
     QSet<QString> thumbNames;
     for (const TOutputEntry &entry : fOutputs.Entries)
         thumbNames.insert(QFileInfo(entry.ThumbName).fileName());
@@ -277,6 +320,7 @@ void TGalleryBuilder::BuildThumbs()
     const QString imagesFolder = ::ImagesDir(fProject);
     TOutcomes outcomes(static_cast<size_t>(count));
     const auto args = std::make_shared<const TPictureArgs>(ThumbArgs(fProject));
+    TMemoryBudget budget(MemoryBudget());
     // An output image standing in for its source is read whole, as the
     // source would have been (see ThumbFromOutputImage).
     TPictureArgs whole = *args;
@@ -295,6 +339,12 @@ void TGalleryBuilder::BuildThumbs()
         fHost.ShowCurrentFile(QFileInfo(dest).fileName());
         TResizeImageParams job{entry.FileName, dest, entry, args};
         const bool movie = fImagesBuilt && fProject.IsMediaFile(i);
+        if (movie && fWork[size_t(i)].Image == TEntryState::Failed) {
+            // Its thumbnail is made from the image that could not be: the
+            // failure is named once, with the image.
+            fWork[size_t(i)].Thumb = TEntryState::Failed;
+            return std::nullopt;
+        }
         if (movie || ThumbFromOutputImage(i)) {
             job.SourceFile = imagesFolder + names.ImageName;
             if (!movie)
@@ -308,27 +358,29 @@ void TGalleryBuilder::BuildThumbs()
     };
     const bool ran =
         RunStageJobs([this](int current, int total) { ShowProgress(TProgressKind::Thumbs, current, total, false); },
-                     [this] { return CancelAsked(); }, count, WorkerCount(), prepare, outcomes);
+                     [this] { return CancelAsked(); }, count, WorkerCount(), budget, prepare, outcomes);
     if (!ran) {
         fBuildCancelled = true;
         ThumbsChanged();
         return;
     }
 
+    int built = 0;
     for (int i = 0; i < count; ++i) {
         const TJobOutcome &o = outcomes[size_t(i)];
         if (o.Ran) {
             fWork[size_t(i)].Thumb = o.Succeeded ? TEntryState::Built : TEntryState::Failed;
-            if (o.Succeeded)
+            if (o.Succeeded) {
+                ++built;
                 ++fSummary.ThumbsBuilt;
-            else
+            } else
                 AddFailure(i, o.ErrorText);
         }
         TOutputEntry &entry = fOutputs.Entries[size_t(i)];
         MeasurePicture(fOutputs.ThumbsDir + QFileInfo(entry.ThumbName).fileName(), fProject.ThumbWidth,
                        fProject.ThumbHeight, entry.ThumbWidth, entry.ThumbHeight);
     }
-    ShowProgress(TProgressKind::Thumbs, 0, count, true);
+    ShowProgress(TProgressKind::Thumbs, built, count, true);
     fThumbsBuilt = true;
     fStageCompleted = true;
     fHost.ShowStatus(TBuildStatus::Ready);

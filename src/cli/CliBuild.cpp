@@ -17,6 +17,7 @@ struct TBuildArgs
     QString ProjectFile;
     enum { Gallery, Images, Thumbs } Stage = Gallery;
     int Jobs = 0;
+    std::int64_t MemoryBytes = 0;
     std::optional<TExistingFiles> Existing;
     ConsoleBuildHost::TOptions Host;
 };
@@ -43,6 +44,14 @@ TBuildArgs BuildArgs(const TCommandArgs &args)
         if (!ok || result.Jobs < 1 || result.Jobs > 256)
             throw EUsageError(QStringLiteral("build: --jobs takes a number from 1 to 256, not '%1'").arg(v));
     }
+    if (args.Has("--memory")) {
+        const QString v = args.Value("--memory");
+        bool ok = false;
+        const int megabytes = v.toInt(&ok);
+        if (!ok || megabytes < 16 || megabytes > 1048576)
+            throw EUsageError(QStringLiteral("build: --memory takes megabytes from 16 to 1048576, not '%1'").arg(v));
+        result.MemoryBytes = std::int64_t(megabytes) << 20;
+    }
     // The table took only these three.
     if (const QString existing = args.Value("--existing"); existing == QLatin1String("overwrite"))
         result.Existing = efOverwrite;
@@ -67,9 +76,11 @@ void PrintSummary(const TConsole &console, const TBuildSummary &s, const TProjec
     parts << QStringLiteral("%1 images built, %2 kept").arg(s.ImagesBuilt).arg(s.ImagesKept);
     if (s.ThumbsBuilt + s.ThumbsKept > 0)
         parts << QStringLiteral("%1 thumbnails built, %2 kept").arg(s.ThumbsBuilt).arg(s.ThumbsKept);
-    parts << QStringLiteral("%1 failed").arg(s.FailedFiles.size() + s.FailedCopies.size());
-    if (gallery)
+    parts << QStringLiteral("%1 failed").arg(s.FailedEntries + s.FailedCopies.size());
+    if (gallery && s.FailedPages.isEmpty())
         parts << QStringLiteral("%1 pages written").arg(s.PagesWritten);
+    else if (gallery)
+        parts << QStringLiteral("%1 pages written, %2 not").arg(s.PagesWritten).arg(s.FailedPages.size());
     console.PrintLine(parts.join(QStringLiteral(", ")) + QStringLiteral(" in ") + Seconds(s.Milliseconds) + u'.');
     for (const QString &f : s.DroppedFiles)
         console.PrintLine(QStringLiteral("Not found, left out of the gallery: ") + QDir::toNativeSeparators(f));
@@ -103,6 +114,7 @@ int BuildCommand(const TCommandArgs &arguments, const TConsole &console)
     TBuildOptions options;
     options.ExistingFiles = args.Existing;
     options.Jobs = args.Jobs;
+    options.MemoryBytes = args.MemoryBytes;
     options.Cancel = &host.CancelFlag();
     const TBuildResult result = RunBuild(*document, command, host, options);
     if (!result.PageToOpen.isEmpty())

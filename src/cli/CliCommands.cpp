@@ -68,7 +68,8 @@ const std::vector<TCliCommand> &Commands()
          true,
          SettingsCommand},
         {"build",
-         "PROJECT.lfp [--images|--thumbs] [--jobs N] [--existing overwrite|ask|skip] [--yes] [--open] [--quiet]",
+         "PROJECT.lfp [--images|--thumbs] [--jobs N] [--memory MB] [--existing overwrite|ask|skip] [--yes] [--open] "
+         "[--quiet]",
          "build the gallery",
          "Build the gallery into the project's target folder: output images, thumbnails, style sheet and pages. "
          "Questions are asked on the terminal; without one, --yes answers them Yes and otherwise the safe answer "
@@ -76,6 +77,9 @@ const std::vector<TCliCommand> &Commands()
          {{"--images", nullptr, TArgKind::Text, nullptr, "Build the output images alone."},
           {"--thumbs", nullptr, TArgKind::Text, nullptr, "Build the thumbnails alone."},
           {"--jobs", "N", TArgKind::Number, nullptr, "The number of image workers, 1 to 256 (default: one per core)."},
+          {"--memory", "MB", TArgKind::Number, nullptr,
+           "How many megabytes of decoded pictures the workers may hold at once, 16 to 1048576 (default: the "
+           "project's MemoryLimit, at 0 half the machine's memory); workers wait for it."},
           {"--existing", "CHOICE", TArgKind::Choice, "overwrite|ask|skip",
            "What to do about output files that already exist, for this build only (default: the project's "
            "choice)."},

@@ -11,18 +11,40 @@
 #include <cerrno>
 #include <cstring>
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+QString TerminalText(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\n' && u != u'\t') || (u >= 0x7F && u <= 0x9F))
+            result += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else
+            result += c;
+    }
+    return result;
+}
+
+bool IsTerminal(std::FILE *stream)
+{
+    return stream != nullptr && isatty(fileno(stream)) != 0;
+}
 
 void TConsole::Print(const QString &text) const
 {
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = (fOutTerminal ? TerminalText(text) : text).toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), fOut);
     std::fflush(fOut);
 }
 
 void TConsole::Error(const QString &text) const
 {
-    const QByteArray bytes = (QStringLiteral("lumafold: ") + text + u'\n').toUtf8();
+    const QByteArray bytes =
+        (QStringLiteral("lumafold: ") + (fErrTerminal ? TerminalText(text) : text) + u'\n').toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), fErr);
     std::fflush(fErr);
 }
@@ -33,6 +55,43 @@ QString AbsolutePath(const QString &path)
 }
 
 namespace {
+
+// A file name's bytes as text: printable ASCII as it is, every other byte
+// as "\xHH".
+QString EscapedBytes(const QByteArray &name)
+{
+    QString text;
+    for (const char byte : name) {
+        const auto b = quint8(byte);
+        if (b >= 0x20 && b < 0x7F && b != '\\')
+            text += QLatin1Char(char(b));
+        else
+            text += QStringLiteral("\\x%1").arg(int(b), 2, 16, QLatin1Char('0'));
+    }
+    return text;
+}
+
+// The files of the folder whose names do not survive decoding.
+QStringList UndecodableNames(const QString &folder)
+{
+    QStringList names;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    const QString prefix = QDir::toNativeSeparators(QDir::cleanPath(folder)) + QDir::separator();
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray raw(entry->d_name);
+        if (QFile::encodeName(QFile::decodeName(raw)) == raw)
+            continue;
+        struct stat info = {};
+        const QByteArray path = QFile::encodeName(folder) + '/' + raw;
+        if (::stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode))
+            names << prefix + EscapedBytes(raw);
+    }
+    ::closedir(dir);
+    names.sort();
+    return names;
+}
 
 void AddSupportedFilesIn(const QString &folder, TCollectedFiles &collected)
 {
@@ -45,6 +104,10 @@ void AddSupportedFilesIn(const QString &folder, TCollectedFiles &collected)
     }
     QStringList files;
     for (const QFileInfo &info : dir.entryInfoList(QDir::Files, QDir::NoSort)) {
+        // A name that is not valid UTF-8 comes back changed and leads
+        // nowhere; such files are named below.
+        if (!QFileInfo::exists(info.filePath()))
+            continue;
         if (IsSupportedFileName(info.fileName()))
             files << AbsolutePath(info.filePath());
         else
@@ -53,6 +116,7 @@ void AddSupportedFilesIn(const QString &folder, TCollectedFiles &collected)
     // In the order of the file list's Sort command.
     std::sort(files.begin(), files.end(), FileNameSortLess);
     collected.Files += files;
+    collected.BadNames += UndecodableNames(folder);
 }
 
 } // namespace
@@ -82,9 +146,18 @@ QString FileCountText(const TCollectedFiles &collected)
 
 QString SkippedText(const TCollectedFiles &collected)
 {
-    if (collected.Skipped == 0)
+    QStringList parts;
+    if (collected.Skipped > 0)
+        parts << QStringLiteral("%1 skipped: not a supported picture or movie").arg(collected.Skipped);
+    if (!collected.BadNames.isEmpty())
+        parts
+            << (collected.BadNames.size() == 1
+                    ? QStringLiteral("1 skipped, its name is not valid UTF-8: ")
+                    : QStringLiteral("%1 skipped, their names are not valid UTF-8: ").arg(collected.BadNames.size())) +
+                   collected.BadNames.join(QStringLiteral(", "));
+    if (parts.isEmpty())
         return QString();
-    return QStringLiteral(" (%1 skipped: not a supported picture or movie)").arg(collected.Skipped);
+    return QStringLiteral(" (") + parts.join(QStringLiteral("; ")) + u')';
 }
 
 std::unique_ptr<TProjectDocument> OpenDocument(const QString &path)

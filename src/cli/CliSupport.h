@@ -22,13 +22,25 @@ public:
     using EError::EError;
 };
 
-// The two output streams of a command, written as UTF-8.
+// The text with every control character but the line break and the tab
+// written visibly, as "\x1b" (C1 controls and DEL too, as "\x9b", "\x7f"):
+// a value or file name from a project received from elsewhere must not
+// steer the terminal it is shown on.
+QString TerminalText(const QString &text);
+
+// Whether the stream is a terminal.
+bool IsTerminal(std::FILE *stream);
+
+// The two output streams of a command, written as UTF-8; on a terminal,
+// control characters are written visibly (TerminalText).
 class TConsole
 {
 public:
     TConsole(std::FILE *out, std::FILE *err)
         : fOut(out)
         , fErr(err)
+        , fOutTerminal(IsTerminal(out))
+        , fErrTerminal(IsTerminal(err))
     {}
 
     void Print(const QString &text) const;
@@ -42,6 +54,8 @@ public:
 private:
     std::FILE *fOut;
     std::FILE *fErr;
+    bool fOutTerminal;
+    bool fErrTerminal;
 };
 
 // The absolute, cleaned form of a path the user gave.
@@ -57,11 +71,16 @@ struct TCollectedFiles
 {
     QStringList Files;
     int Skipped = 0;
+    // Files of the folders whose names are not valid UTF-8 (the program
+    // cannot name them in a project): skipped too, each named with its
+    // bytes shown escaped ("photo\xe9.jpg").
+    QStringList BadNames;
 };
 TCollectedFiles CollectFiles(const QStringList &paths);
 
 // "3 files" (or "1 file"), then " (1 skipped: not a supported picture or
-// movie)" when folders held other files.
+// movie)" when folders held other files, and the files skipped for their
+// names ("1 skipped, its name is not valid UTF-8: /photos/a\xe9.jpg").
 QString FileCountText(const TCollectedFiles &collected);
 QString SkippedText(const TCollectedFiles &collected);
 

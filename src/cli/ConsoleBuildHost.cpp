@@ -1,5 +1,7 @@
 #include "cli/ConsoleBuildHost.h"
 
+#include "cli/CliSupport.h"
+
 #include <QProcess>
 #include <QTextStream>
 
@@ -50,6 +52,11 @@ void ConsoleBuildHost::Write(const QString &text)
     std::fflush(fErr);
 }
 
+QString ConsoleBuildHost::Shown(const QString &text) const
+{
+    return fTerminal ? TerminalText(text) : text;
+}
+
 void ConsoleBuildHost::EndBar()
 {
     if (fBarShown) {
@@ -82,13 +89,13 @@ void ConsoleBuildHost::ShowCurrentFile(const QString &fileName)
 {
     // A stage names its file right after the file's progress report.
     if (fBarShown && !fileName.isEmpty())
-        Write(fBarLine + u' ' + fileName);
+        Write(fBarLine + u' ' + Shown(fileName));
 }
 
 QString ConsoleBuildHost::ReadAnswer(const QString &prompt)
 {
     EndBar();
-    Write(prompt);
+    Write(Shown(prompt));
     QTextStream in(stdin);
     const QString line = in.readLine();
     if (line.isNull()) // end of input closes the question
@@ -125,8 +132,10 @@ bool ConsoleBuildHost::AskYesNo(const QString &text)
     // Without a terminal to ask on: --yes answers Yes, otherwise the safe
     // answer No.
     const bool answer = fOptions.AssumeYes;
+    if (fOptions.Quiet)
+        return answer; // the exit status tells what came of it
     EndBar();
-    Write(text + (answer ? QStringLiteral(" Yes\n") : QStringLiteral(" No (use --yes to answer Yes)\n")));
+    Write(Shown(text) + (answer ? QStringLiteral(" Yes\n") : QStringLiteral(" No (use --yes to answer Yes)\n")));
     return answer;
 }
 
@@ -149,9 +158,11 @@ TOverwriteAnswer ConsoleBuildHost::AskOverwrite(const QString &fileName)
                 return TOverwriteAnswer::YesToAll;
         }
     }
+    if (fOptions.Quiet)
+        return fOptions.AssumeYes ? TOverwriteAnswer::YesToAll : TOverwriteAnswer::NoToAll;
     EndBar();
-    Write(question + (fOptions.AssumeYes ? QStringLiteral(" Yes to All\n")
-                                         : QStringLiteral(" No to All (use --yes to answer Yes)\n")));
+    Write(Shown(question) + (fOptions.AssumeYes ? QStringLiteral(" Yes to All\n")
+                                                : QStringLiteral(" No to All (use --yes to answer Yes)\n")));
     return fOptions.AssumeYes ? TOverwriteAnswer::YesToAll : TOverwriteAnswer::NoToAll;
 }
 
@@ -160,19 +171,19 @@ void ConsoleBuildHost::ShowInfo(const QString &text)
     if (fOptions.Quiet)
         return;
     EndBar();
-    Write(text + u'\n');
+    Write(Shown(text) + u'\n');
 }
 
 void ConsoleBuildHost::ShowError(const QString &text)
 {
     EndBar();
-    Write(QStringLiteral("lumafold: ") + text + u'\n');
+    Write(QStringLiteral("lumafold: ") + Shown(text) + u'\n');
 }
 
 void ConsoleBuildHost::ShowWarning(const QString &text)
 {
     EndBar();
-    Write(QStringLiteral("lumafold: warning: ") + text + u'\n');
+    Write(QStringLiteral("lumafold: warning: ") + Shown(text) + u'\n');
 }
 
 std::atomic<bool> &ConsoleBuildHost::CancelFlag()

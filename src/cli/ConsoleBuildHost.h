@@ -44,6 +44,8 @@ public:
 private:
     void EndBar();
     void Write(const QString &text);
+    // Text from the project as the stream shows it (TerminalText on a terminal).
+    QString Shown(const QString &text) const;
     QString ReadAnswer(const QString &prompt);
 
     std::FILE *fErr;

@@ -3,7 +3,13 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <vector>
+
+// Writes a picture of the project (a navigation picture) into the gallery.
+// Only the build can do it as it must be done, from the picture's pixels
+// (it alone decodes pictures), so it hands the page writers this.
+using TPictureWriter = std::function<void(const QString &source, const QString &destination)>;
 
 // What the build made of one file-list entry: the names of its output image
 // and thumbnail, and the sizes the pages give them, measured by the build
@@ -38,6 +44,9 @@ struct TGalleryOutputs
     QString ImagesDir;
     QString ThumbsDir;
     std::vector<TOutputEntry> Entries;
+    // How the user's navigation pictures are written; without one they are
+    // left out.
+    TPictureWriter WritePicture;
 
     // The entry of file index i, or an empty one past the end.
     const TOutputEntry &Entry(int i) const;

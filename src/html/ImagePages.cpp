@@ -237,14 +237,16 @@ void BuildImagePages(const TProject &project, const TGalleryOutputs &outputs, co
         return;
     }
     const QStringList pageNames = ImagePageNames(project, outputs);
-    CopyNavImages(project);
+    CopyNavImages(project, outputs.WritePicture);
     // The name lists follow the file list; never read past either.
     const int count = int(std::min<qsizetype>(project.FilesList.size(), pageNames.size()));
+    TPageFailures pages;
     for (int i = 0; i < count; ++i) {
         if (progress)
             progress(i + 1, count, false);
-        WritePage(project, TargetFilePath(project, pageNames.at(i)), ImagePageLines(project, outputs, pageNames, i));
+        pages.Write(project, TargetFilePath(project, pageNames.at(i)), ImagePageLines(project, outputs, pageNames, i));
     }
     if (progress)
-        progress(0, count, true);
+        progress(pages.Written(), count, true);
+    pages.Finish();
 }

@@ -43,7 +43,7 @@ void WriteBuiltIn(const QString &resourceName, const QString &destination)
 
 } // namespace
 
-void CopyNavImages(const TProject &project)
+void CopyNavImages(const TProject &project, const TPictureWriter &writePicture)
 {
     const QDir target(project.TargetDir);
     auto path = [&target](const QString &name) { return target.filePath(name); };
@@ -60,10 +60,14 @@ void CopyNavImages(const TProject &project)
         WriteBuiltIn(QStringLiteral("RC_NEXT"), path(QStringLiteral("play.gif")));
     }
     // User pictures keep their own extension; missing ones are skipped, and
-    // only pictures are copied.
-    auto copy = [&path](const char *setting, const QString &source, const QString &baseName) {
+    // only pictures are written. One that already lies where it goes stays.
+    auto copy = [&path, &writePicture](const char *setting, const QString &source, const QString &baseName) {
         CheckPictureSetting(setting, source);
-        CopyFileOver(source, path(baseName + NavImageExtension(source)));
+        const QString destination = path(baseName + NavImageExtension(source));
+        if (!writePicture || !QFileInfo(source).isFile() ||
+            QFileInfo(destination).canonicalFilePath() == QFileInfo(source).canonicalFilePath())
+            return;
+        writePicture(source, destination);
     };
     if (!project.imTextLinks && !project.imInternalImages) {
         copy("imFirstFile", project.imFirstFile, QStringLiteral("navfirst"));

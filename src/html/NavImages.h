@@ -12,11 +12,14 @@ QByteArray BuiltInNavImage(const QString &resourceName);
 // when the file name has none.
 QString NavImageExtension(const QString &path);
 
+#include "html/GalleryOutputs.h"
+
 class TProject;
 
 // Writes the navigation pictures the pages use into TargetDir: the built-in
 // pictures when the settings ask for them (replacing files of the same name,
-// but never a read-only one), and copies of the user's own pictures under
-// "navfirst" ... "thnavlast" with their own extension (missing ones are
-// skipped). Throws EFileError naming the file that cannot be written.
-void CopyNavImages(const TProject &project);
+// but never a read-only one), and the user's own pictures, through
+// writePicture, under "navfirst" ... "thnavlast" with their own extension
+// (missing ones are skipped, and all of them without a writer). Throws
+// EFileError naming the file that cannot be written.
+void CopyNavImages(const TProject &project, const TPictureWriter &writePicture);

@@ -3,6 +3,8 @@
 #include "html/Utils.h"
 #include "project/Project.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QHash>
 #include <QSet>
 
@@ -55,6 +57,34 @@ QString WithCounter(const QString &name, int k)
     return name.left(dot) + u'_' + QString::number(k) + name.mid(dot);
 }
 
+// The longest file name (in bytes) the file systems take, less room for a
+// counter ("_" and up to seven digits) that may still be added.
+constexpr qsizetype kNameMax = 255;
+constexpr qsizetype kCounterRoom = 8;
+
+// A name within the file system's limit: a longer one keeps its extension
+// and as much of its beginning as fits, then "~" and a short hash of the
+// whole name, so that two long names that begin alike stay apart.
+QString FitName(const QString &name)
+{
+    if (QFile::encodeName(name).size() <= kNameMax - kCounterRoom)
+        return name;
+    const qsizetype dot = ExtensionStart(name);
+    QString extension = dot >= 0 ? name.mid(dot) : QString();
+    if (QFile::encodeName(extension).size() > 16)
+        extension.clear(); // a "extension" that long is part of the name
+    QString stem = dot >= 0 && !extension.isEmpty() ? name.left(dot) : name;
+    const QString hash =
+        u'~' + QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+    const qsizetype room = kNameMax - kCounterRoom - QFile::encodeName(hash + extension).size();
+    while (!stem.isEmpty() && QFile::encodeName(stem).size() > room) {
+        stem.chop(1);
+        if (!stem.isEmpty() && stem.back().isHighSurrogate())
+            stem.chop(1);
+    }
+    return stem + hash + extension;
+}
+
 // Hands out names that are unique ignoring case. A name already given (or
 // reserved) gets the first free counter "_1", "_2", ... before its extension.
 // The counter replaces, it does not pile up (photo, photo_1, photo_2), so a
@@ -68,8 +98,9 @@ public:
         : fReserved(std::move(reserved))
     {}
 
-    QString Take(const QString &name)
+    QString Take(const QString &wanted)
     {
+        const QString name = FitName(wanted);
         QString candidate = name;
         if (Taken(candidate)) {
             int &counter = fNextCounter[NameKey(name)];

@@ -67,13 +67,7 @@ QString GetBackground(const TProject &project)
     if (!source.isFile())
         return QString();
     CheckPictureSetting("Background", project.Background);
-    const QString name = WebSafeName(source.fileName());
-    const QString destination = TargetFilePath(project, name);
-    // A background that already lies in the target folder under its web-safe
-    // name must not be copied onto itself (that would empty it).
-    if (QFileInfo(destination).canonicalFilePath() != source.canonicalFilePath())
-        CopyFileOver(project.Background, destination);
-    return name;
+    return WebSafeName(source.fileName());
 }
 
 QStringList GetCSSStrings(const TProject &project)
@@ -338,4 +332,26 @@ void WriteLines(const QString &path, const QStringList &lines, THTMLFilesEncodin
 void WritePage(const TProject &project, const QString &path, const QStringList &lines)
 {
     WriteLines(path, lines, project.HTMLFilesEncoding, project.GetEncoding());
+}
+
+EPagesNotWritten::EPagesNotWritten(const QStringList &failures, int written)
+    : EFileError(failures.join(u'\n'))
+    , fFailures(failures)
+    , fWritten(written)
+{}
+
+void TPageFailures::Write(const TProject &project, const QString &path, const QStringList &lines)
+{
+    try {
+        WritePage(project, path, lines);
+        ++fWritten;
+    } catch (const EFileError &e) {
+        fFailures << e.Message();
+    }
+}
+
+void TPageFailures::Finish() const
+{
+    if (!fFailures.isEmpty())
+        throw EPagesNotWritten(fFailures, fWritten);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/Errors.h"
 #include "project/Project.h"
 
 #include <QByteArray>
@@ -20,18 +21,50 @@ using TPageProgress = std::function<void(int current, int total, bool done)>;
 // markup are free functions taking it (GetCSSStrings, GetBackground, ...).
 // Functions that copy or write files throw EFileError naming the file.
 
+// Some pages of a stage could not be written; every other page was. The
+// message names each page that failed and why, one a line.
+class EPagesNotWritten : public EFileError
+{
+public:
+    EPagesNotWritten(const QStringList &failures, int written);
+    const QStringList &Failures() const noexcept { return fFailures; }
+    // How many pages of the stage were written.
+    int Written() const noexcept { return fWritten; }
+
+private:
+    QStringList fFailures;
+    int fWritten;
+};
+
+// Writes one page after another; a page that cannot be written does not
+// keep the others from being written. Finish throws EPagesNotWritten when
+// any failed.
+class TPageFailures
+{
+public:
+    // Writes the page through WritePage, noting a failure.
+    void Write(const TProject &project, const QString &path, const QStringList &lines);
+    int Written() const { return fWritten; }
+    void Finish() const;
+
+private:
+    QStringList fFailures;
+    int fWritten = 0;
+};
+
 // Which page a piece goes into; the slideshow follows the image pages'
 // header and footer switches and has no top title.
 enum class TPageKind { Thumb, Image, SlideShow };
 
-// When Background names an existing file, copies it into TargetDir under its
-// web-safe name and returns that name; otherwise returns an empty text.
+// When Background names an existing file, returns the web-safe name its
+// copy takes in TargetDir; otherwise returns an empty text. Throws
+// EFileError when the file is no picture. The build writes the copy, anew
+// from the picture's pixels.
 QString GetBackground(const TProject &project);
 
 // The lines of main.css: the @charset rule that names its encoding (so the
 // sheet applies from pages of every encoding, UTF-16 ones too), then the
-// nine rules. Copies the background picture as a side effect (through
-// GetBackground) when one is set.
+// nine rules.
 QStringList GetCSSStrings(const TProject &project);
 
 // Writes TargetDir/main.css (Windows-1252, CR LF, no byte order mark),

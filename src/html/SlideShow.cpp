@@ -298,7 +298,7 @@ QString TransitionFilter(int transition, int duration)
 
 void CreateSlideShow(const TProject &project, const TGalleryOutputs &outputs)
 {
-    CopyNavImages(project);
+    CopyNavImages(project, outputs.WritePicture);
 
     QStringList lines = PageHead(project, TPageKind::SlideShow, QStringLiteral("Slideshow"));
     AddScript(lines, project, outputs);

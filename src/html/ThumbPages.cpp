@@ -249,7 +249,7 @@ bool BuildThumbPages(const TProject &project, const TGalleryOutputs &outputs, co
     const int pageCount = writer.PageCount();
 
     if (!project.thTextLinks && pageCount > 1) {
-        CopyNavImages(project);
+        CopyNavImages(project, outputs.WritePicture);
         if (project.thInternalImages)
             writer.SetNavImages({QStringLiteral("first.gif"), QStringLiteral("prev.gif"), QStringLiteral("next.gif"),
                                  QStringLiteral("last.gif")});
@@ -260,15 +260,17 @@ bool BuildThumbPages(const TProject &project, const TGalleryOutputs &outputs, co
                                  QStringLiteral("thnavlast") + NavImageExtension(project.thLastFile)});
     }
 
+    TPageFailures pages;
     for (int page = 1; page <= pageCount; ++page) {
         if (progress)
             progress(page, pageCount, false);
         QStringList lines;
         if (!writer.BuildPage(page, lines))
             return false;
-        WritePage(project, TargetFilePath(project, ThumbPageName(project, page)), lines);
+        pages.Write(project, TargetFilePath(project, ThumbPageName(project, page)), lines);
     }
     if (progress)
-        progress(0, pageCount, true);
+        progress(pages.Written(), pageCount, true);
+    pages.Finish();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "project/AtomicFile.h"
 #include "project/Errors.h"
+#include "project/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -177,8 +178,9 @@ void CopyFileOver(const QString &source, const QString &destination)
                                     QFile::encodeName(destination).toStdString(), error))
         return;
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Cannot read %1: %2").arg(source, in.errorString()));
+    QString why;
+    if (!OpenRegularFile(in, &why))
+        throw EFileError(QStringLiteral("Cannot read %1: %2").arg(source, why));
     TAtomicFile out(destination, TReadOnlyPolicy::Replace);
     QByteArray buffer(256 * 1024, Qt::Uninitialized);
     for (;;) {

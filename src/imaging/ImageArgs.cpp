@@ -36,8 +36,8 @@ TWatermarkArgs WatermarkArgs(const TProject &p)
 
 TFrameArgs FrameArgs(const TProject &p)
 {
-    return {MasksDir() + p.ImageFrameFile, p.imRotateMask, p.imRotateMaskDeg, p.imNegativeMask,
-            HtmlToColor(p.BackColor)};
+    return {p.ImageFrameFile, MaskFilePath(p.ImageFrameFile), p.imRotateMask, p.imRotateMaskDeg,
+            p.imNegativeMask, HtmlToColor(p.BackColor)};
 }
 
 namespace {

@@ -36,7 +36,8 @@ struct TShadowArgs
 // A frame mask laid over a picture in the page colour.
 struct TFrameArgs
 {
-    QString MaskPath; // the mask file (in the masks folder)
+    QString MaskName; // the setting: a file name in the masks folder, or empty for none
+    QString MaskPath; // the mask file, empty when the name is blank or names no file of that folder
     bool Rotate = false;
     int Degrees = 0;
     bool Invert = false;

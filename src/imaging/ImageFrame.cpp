@@ -2,6 +2,11 @@
 
 #include "imaging/ResampleKernels.h"
 
+#include "project/DataDir.h"
+#include "project/Errors.h"
+#include "project/RegularFile.h"
+
+#include <QDir>
 #include <QFileInfo>
 
 using vips::VImage;
@@ -50,8 +55,16 @@ VImage ToRgb8(VImage image)
 
 std::optional<VImage> PrepareMask(const TFrameArgs &frame, int width, int height)
 {
-    if (!QFileInfo(frame.MaskPath).isFile())
+    if (frame.MaskName.isEmpty() && frame.MaskPath.isEmpty())
         return std::nullopt;
+    // A mask comes from the masks folder and nowhere else: a project from
+    // elsewhere must not draw any picture of the disk into the gallery.
+    if (frame.MaskPath.isEmpty())
+        throw EFileError(QStringLiteral("The frame mask \"%1\" is not a file name in the masks folder %2")
+                             .arg(frame.MaskName, QDir::toNativeSeparators(MasksDir())));
+    if (!IsRegularFile(frame.MaskPath))
+        throw EFileError(
+            QStringLiteral("The frame mask %1 does not exist").arg(QDir::toNativeSeparators(frame.MaskPath)));
     VImage mask = ToRgb8(VImage::new_from_file(frame.MaskPath.toUtf8().constData()));
     if (frame.Rotate)
         mask = Rotated(mask, frame.Degrees);

@@ -1,6 +1,9 @@
 #include "imaging/ImageHeader.h"
 
 #include "project/Project.h"
+#include "project/RegularFile.h"
+
+#include <QFile>
 
 #include <vips/vips8>
 
@@ -10,8 +13,11 @@ extern "C" {
 
 bool ReadMovieSize(const QString &path, int &width, int &height)
 {
+    if (!IsRegularFile(path))
+        return false;
     AVFormatContext *context = nullptr;
-    if (avformat_open_input(&context, path.toUtf8().constData(), nullptr, nullptr) < 0)
+    const QByteArray url = "file:" + QFile::encodeName(path);
+    if (avformat_open_input(&context, url.constData(), nullptr, nullptr) < 0)
         return false;
     bool found = false;
     if (avformat_find_stream_info(context, nullptr) >= 0) {
@@ -33,6 +39,8 @@ bool ReadImageSize(const QString &path, int &width, int &height)
 {
     if (IsMovieFileName(path))
         return ReadMovieSize(path, width, height);
+    if (!IsRegularFile(path))
+        return false;
     try {
         // Opening is lazy: with sequential access only the header is read;
         // no pixel is decoded until something pulls them.

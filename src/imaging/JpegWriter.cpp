@@ -301,6 +301,7 @@ QByteArray EncodeJpegWithinLimit(const TRgbPixels &pixels, TJpegSettings &settin
     // The encoder cannot go above 100; starting higher would only add rounds
     // that change nothing (billions of them for a value from a damaged file).
     settings.Quality = std::min(settings.Quality, 100);
+    const TJpegSettings start = settings;
     QByteArray data = EncodeJpeg(pixels, settings, metadata);
     if (limit < 0)
         return data;
@@ -313,7 +314,40 @@ QByteArray EncodeJpegWithinLimit(const TRgbPixels &pixels, TJpegSettings &settin
         if (settings.Smoothing >= 95 && settings.Quality <= 10)
             break;
     }
+    if (data.size() > limit && !metadata.IsEmpty()) {
+        // The metadata alone keeps the file above the limit: the limit wins.
+        settings = start;
+        return EncodeJpegWithinLimit(pixels, settings, TJpegMetadata(), limit);
+    }
     return data;
+}
+
+void BoundMetadata(TJpegMetadata &metadata)
+{
+    if (metadata.Exif.size() > MaxMetadataBlock)
+        metadata.Exif.clear();
+    if (metadata.Xmp.size() > MaxMetadataBlock)
+        metadata.Xmp.clear();
+    metadata.Iptc.clear();
+    // A profile says its own size in its first four bytes and carries its
+    // signature "acsp" at 36; anything else is no profile.
+    const QByteArray &icc = metadata.Icc;
+    if (!icc.isEmpty()) {
+        const bool valid = icc.size() >= 128 && icc.size() <= MaxIccProfile && icc.mid(36, 4) == "acsp" &&
+                           ((quint32(quint8(icc[0])) << 24) | (quint32(quint8(icc[1])) << 16) |
+                            (quint32(quint8(icc[2])) << 8) | quint32(quint8(icc[3]))) == quint32(icc.size());
+        if (!valid)
+            metadata.Icc.clear();
+    }
+    QList<TJpegMarker> comments;
+    qsizetype total = 0;
+    for (TJpegMarker &marker : metadata.Markers) {
+        if (marker.Code != 0xFE || marker.Data.size() > MaxCommentBytes - total)
+            continue;
+        total += marker.Data.size();
+        comments.append(std::move(marker));
+    }
+    metadata.Markers = std::move(comments);
 }
 
 namespace {

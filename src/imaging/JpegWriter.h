@@ -37,6 +37,20 @@ struct TJpegMetadata
     void Clear() { *this = TJpegMetadata(); }
 };
 
+// The most bytes of Exif, of XMP and of comments (all together) that go
+// from a source into a written picture.
+inline constexpr qsizetype MaxMetadataBlock = 64 * 1024;
+inline constexpr qsizetype MaxCommentBytes = MaxMetadataBlock;
+// The largest colour profile taken over.
+inline constexpr qsizetype MaxIccProfile = 1024 * 1024;
+
+// Keeps of a source's metadata only what a viewer uses, each within a sane
+// size: Exif and XMP of at most MaxMetadataBlock bytes, a colour profile
+// whose header gives its own size (at most MaxIccProfile), the comments up
+// to MaxCommentBytes in all. Anything else (IPTC, other application
+// markers, blocks past their bounds) is dropped.
+void BoundMetadata(TJpegMetadata &metadata);
+
 struct TJpegSettings
 {
     int Quality = 75;  // 1..100
@@ -86,8 +100,9 @@ QByteArray EncodeJpeg(const TRgbPixels &pixels, const TJpegSettings &settings, c
 
 // Encodes once; while the result is larger than limit bytes, raises the
 // smoothing by 5 (up to 95) and lowers the quality by 5 (while above 10) and
-// encodes again, stopping once both have reached their ends. The result may
-// still be larger than the limit. A negative limit means none; a limit of 0
+// encodes again, stopping once both have reached their ends. The metadata
+// counts in the limit: when the steps end above it, the picture is encoded
+// once more without metadata. The result may still be larger than the limit. A negative limit means none; a limit of 0
 // gives the smallest file the steps reach. A quality above 100 starts at
 // 100. settings receives the values of the returned encoding.
 QByteArray EncodeJpegWithinLimit(const TRgbPixels &pixels, TJpegSettings &settings, const TJpegMetadata &metadata,

@@ -1,9 +1,11 @@
 #include "imaging/MovieFrame.h"
 
 #include "project/Errors.h"
+#include "project/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <memory>
@@ -122,7 +124,12 @@ TOpenMovie OpenMovie(const QString &fileName)
 
     TOpenMovie movie;
     AVFormatContext *raw = nullptr;
-    const QByteArray path = QFile::encodeName(fileName);
+    // Only a regular file: a FIFO would hold the open for good. The "file:"
+    // prefix keeps a name with a colon from being taken as another protocol.
+    if (!IsRegularFile(fileName))
+        Fail(fileName, QFileInfo::exists(fileName) ? QStringLiteral("it is not a regular file")
+                                                   : QStringLiteral("the file does not exist"));
+    const QByteArray path = "file:" + QFile::encodeName(fileName);
     int rc = avformat_open_input(&raw, path.constData(), nullptr, nullptr);
     if (rc < 0)
         Fail(fileName, AvError(rc));
@@ -159,11 +166,19 @@ vips::VImage FrameToImage(const AVFrame *frame)
         w, h, AVPixelFormat(frame->format), w, h, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!sws)
         return vips::VImage();
-    const int stride = w * 3;
-    std::vector<std::uint8_t> rgb(std::size_t(stride) * std::size_t(h));
-    std::uint8_t *planes[4] = {rgb.data(), nullptr, nullptr, nullptr};
+    // The scaler's vector code writes whole blocks of pixels: rows of a
+    // width that is no multiple of the block run past their end. Each row
+    // gets room to spare, and the rows are packed afterwards.
+    const int row = w * 3;
+    const int stride = (row + 63) / 64 * 64 + 64;
+    std::vector<std::uint8_t> scaled(std::size_t(stride) * std::size_t(h) + 64);
+    std::uint8_t *planes[4] = {scaled.data(), nullptr, nullptr, nullptr};
     int strides[4] = {stride, 0, 0, 0};
     sws_scale(sws.get(), frame->data, frame->linesize, 0, h, planes, strides);
+    std::vector<std::uint8_t> rgb(std::size_t(row) * std::size_t(h));
+    for (int y = 0; y < h; ++y)
+        std::copy_n(scaled.data() + std::size_t(y) * std::size_t(stride), row,
+                    rgb.data() + std::size_t(y) * std::size_t(row));
     VipsImage *image = vips_image_new_from_memory_copy(rgb.data(), rgb.size(), w, h, 3, VIPS_FORMAT_UCHAR);
     if (!image)
         throw vips::VError();

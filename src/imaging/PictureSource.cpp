@@ -1,6 +1,7 @@
 #include "imaging/PictureSource.h"
 
 #include "project/Errors.h"
+#include "project/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,36 +60,18 @@ QString RawError(int code)
     return QStringLiteral("the camera RAW file cannot be developed (%1)").arg(QString::fromUtf8(libraw_strerror(code)));
 }
 
-constexpr int MarkerAPP0 = 0xE0;
 constexpr int MarkerCOM = 0xFE;
 
-// Whether a comment or application marker of the source goes into the
-// written file as it is. Left out are the blocks the loader carries on its
-// own (Exif, the main XMP packet, the ICC profile, Photoshop's IPTC block)
-// and those that describe the source's own encoding or bytes, which a new
-// encoding makes false: the JFIF header and its thumbnail (the encoder
-// writes its own header), Adobe's colour transform (the new data is YCbCr,
-// which the JFIF header already says; an Adobe "RGB" copied beside it
-// would make readers show wrong colours), the multi-picture index (offsets
-// into the source file) and JPEG XT / JUMBF boxes (bound to the source's
-// codestream).
-bool IsCopiedMarker(int code, const QByteArray &data)
-{
-    auto is = [&](int app, const char *signature, qsizetype length) {
-        return code == MarkerAPP0 + app && data.startsWith(QByteArray(signature, length));
-    };
-    return !(is(0, "JFIF\0", 5) || is(0, "JFXX\0", 5) || is(1, "Exif\0", 5) ||
-             is(1, "http://ns.adobe.com/xap/1.0/\0", 29) || is(2, "ICC_PROFILE\0", 12) || is(2, "MPF\0", 4) ||
-             is(11, "JP", 2) || is(13, "Photoshop 3.0\0", 14) || is(14, "Adobe", 5));
-}
-
-// The comments and application markers of a JPEG file that travel on with
-// its pixels, in file order. Reading stops at the first scan or at damage.
+// The comments of a JPEG file, in file order, as far as they fit in
+// MaxCommentBytes together. Other application markers stay behind: only
+// what a viewer shows travels on with the pixels (the loader gives Exif,
+// XMP and the colour profile). Reading stops at the first scan or at damage.
 QList<TJpegMarker> ReadCopiedMarkers(const QString &fileName)
 {
     QList<TJpegMarker> markers;
+    qsizetype total = 0;
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || file.read(2) != QByteArray("\xFF\xD8", 2))
+    if (!OpenRegularFile(file) || file.read(2) != QByteArray("\xFF\xD8", 2))
         return markers;
     for (;;) {
         char byte = 0;
@@ -110,12 +93,12 @@ QList<TJpegMarker> ReadCopiedMarkers(const QString &fileName)
         const qsizetype size = ((quint8(length[0]) << 8) | quint8(length[1])) - 2;
         if (size < 0)
             break;
-        if (code == MarkerCOM || (code >= MarkerAPP0 && code <= MarkerAPP0 + 15)) {
+        if (code == MarkerCOM && size <= MaxCommentBytes - total) {
             QByteArray data = file.read(size);
             if (data.size() != size)
                 break;
-            if (IsCopiedMarker(code, data))
-                markers.append(TJpegMarker{code, std::move(data)});
+            total += size;
+            markers.append(TJpegMarker{code, std::move(data)});
         } else if (file.skip(size) != size) {
             break;
         }
@@ -128,15 +111,19 @@ QList<TJpegMarker> ReadCopiedMarkers(const QString &fileName)
 TPictureSource::TPictureSource(const QString &fileName, bool autoOrient)
     : fFileName(fileName)
 {
-    if (!QFileInfo(fileName).isFile())
+    if (!QFileInfo::exists(fileName))
         Fail(fileName, QStringLiteral("the file does not exist"));
+    // Only a regular file is read: a FIFO or a device would hold the open
+    // or the read for good.
+    {
+        QFile file(fileName);
+        QString why;
+        if (!OpenRegularFile(file, &why))
+            Fail(fileName, why);
+    }
     if (IsRawFileName(fileName)) {
         OpenRaw(autoOrient);
     } else {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            Fail(fileName, file.errorString());
-        file.close();
         // JPEG, by far the most common, goes straight to its loader; the
         // library tells every other format by content.
         fIsJpeg = StartsLikeJpeg(fileName);
@@ -154,10 +141,10 @@ TPictureSource::TPictureSource(const QString &fileName, bool autoOrient)
             fOrientation = std::clamp(fHeader.get_int(VIPS_META_ORIENTATION), 1, 8);
         fMetadata.Exif = BlobOf(fHeader, VIPS_META_EXIF_NAME);
         fMetadata.Xmp = BlobOf(fHeader, VIPS_META_XMP_NAME);
-        fMetadata.Iptc = BlobOf(fHeader, VIPS_META_IPTC_NAME);
         fMetadata.Icc = BlobOf(fHeader, VIPS_META_ICC_NAME);
         if (fIsJpeg)
             fMetadata.Markers = ReadCopiedMarkers(fileName);
+        BoundMetadata(fMetadata);
     }
     if (std::int64_t(fWidth) * fHeight > MaxPicturePixels)
         Fail(fileName, QStringLiteral("the picture is too large (%1 x %2 pixels)").arg(fWidth).arg(fHeight));
@@ -259,7 +246,7 @@ QString DecodeFailureCause(const QString &libraryText)
 bool StartsLikeJpeg(const QString &fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!OpenRegularFile(file))
         return false;
     return file.read(3) == QByteArray("\xFF\xD8\xFF", 3);
 }

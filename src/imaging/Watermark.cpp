@@ -2,6 +2,7 @@
 
 #include "imaging/WatermarkText.h"
 #include "project/PictureFiles.h"
+#include "project/RegularFile.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -65,7 +66,7 @@ VImage ToRgb8(VImage image)
 // library would read some other files as pictures too).
 std::optional<VImage> LoadWatermarkPicture(const QString &fileName)
 {
-    if (fileName.isEmpty() || !QFileInfo(fileName).isFile() || PictureFileFormat(fileName).isEmpty())
+    if (fileName.isEmpty() || !IsRegularFile(fileName) || PictureFileFormat(fileName).isEmpty())
         return std::nullopt;
     try {
         return ToRgb8(VImage::new_from_file(fileName.toUtf8().constData())).copy_memory();

@@ -64,11 +64,29 @@ int RemoveAtomicTemporaries(const QString &folder, const QSet<QString> &fileName
     return removed;
 }
 
-TAtomicFile::TAtomicFile(const QString &fileName, TReadOnlyPolicy policy)
-    : fFileName(fileName)
-    , fTarget(QFile::encodeName(fileName))
+namespace {
+
+// The file a chain of links ends at (the path itself when it is no link).
+// A dangling link gives the path it names, which the write then creates.
+QString LinkedFile(const QString &fileName)
 {
-    const QFileInfo info(fileName);
+    QString path = fileName;
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(path);
+        if (!info.isSymLink())
+            return path;
+        path = info.symLinkTarget();
+    }
+    return path;
+}
+
+} // namespace
+
+TAtomicFile::TAtomicFile(const QString &fileName, TReadOnlyPolicy policy, TLinkPolicy links)
+    : fFileName(fileName)
+    , fTarget(QFile::encodeName(links == TLinkPolicy::Follow ? LinkedFile(fileName) : fileName))
+{
+    const QFileInfo info(QFile::decodeName(fTarget));
     if (info.isDir())
         throw EWriteError(fileName, QStringLiteral("Is a folder"));
 
@@ -162,9 +180,9 @@ void TAtomicFile::Commit()
     fCommitted = true;
 }
 
-void WriteFileAtomically(const QString &fileName, const QByteArray &data, TReadOnlyPolicy policy)
+void WriteFileAtomically(const QString &fileName, const QByteArray &data, TReadOnlyPolicy policy, TLinkPolicy links)
 {
-    TAtomicFile file(fileName, policy);
+    TAtomicFile file(fileName, policy, links);
     file.Write(data);
     file.Commit();
 }

@@ -21,11 +21,22 @@ enum class TReadOnlyPolicy {
     Replace,
 };
 
+// What happens when the file is a symbolic link.
+enum class TLinkPolicy {
+    // The link is replaced by the new file: built pictures and pages are
+    // the program's own and stay in their folder.
+    Replace,
+    // The file the link leads to is written (beside it, then renamed
+    // there) and the link stays a link: a project or templates file the
+    // user keeps elsewhere and opens through a link.
+    Follow,
+};
+
 class TAtomicFile
 {
 public:
     // Creates the temporary file. Throws EFileError.
-    TAtomicFile(const QString &fileName, TReadOnlyPolicy policy);
+    TAtomicFile(const QString &fileName, TReadOnlyPolicy policy, TLinkPolicy links = TLinkPolicy::Replace);
     // Removes the temporary file unless Commit succeeded.
     ~TAtomicFile();
     TAtomicFile(const TAtomicFile &) = delete;
@@ -52,7 +63,8 @@ private:
 };
 
 // Writes the whole file in one go through TAtomicFile.
-void WriteFileAtomically(const QString &fileName, const QByteArray &data, TReadOnlyPolicy policy);
+void WriteFileAtomically(const QString &fileName, const QByteArray &data, TReadOnlyPolicy policy,
+                         TLinkPolicy links = TLinkPolicy::Replace);
 
 // True for the names TAtomicFile gives its temporary files.
 bool IsAtomicTemporaryName(const QString &fileName);

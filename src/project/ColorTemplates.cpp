@@ -87,7 +87,7 @@ void TProject::SaveTemplates(const QString &fileName) const
         root.Attributes = oldRoot.Attributes;
         for (const TColorTemplate &t : ColorTemplates)
             root.Children.push_back(TemplateNode(t));
-        WriteFileAtomically(fileName, XmlDocumentBytes(root), TReadOnlyPolicy::Refuse);
+        WriteFileAtomically(fileName, XmlDocumentBytes(root), TReadOnlyPolicy::Refuse, TLinkPolicy::Follow);
     } catch (const EWriteError &e) {
         throw EFileError(
             QStringLiteral("Cannot save color templates %1: %2").arg(QDir::toNativeSeparators(fileName), e.Cause()));

@@ -40,6 +40,17 @@ QString MasksDir()
     return DataDir() + QStringLiteral("masks") + QDir::separator();
 }
 
+bool IsMaskFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(u'/') &&
+           !name.contains(u'\\') && !name.contains(QChar(0));
+}
+
+QString MaskFilePath(const QString &name)
+{
+    return IsMaskFileName(name) ? MasksDir() + name : QString();
+}
+
 void SetDataDir(const QString &folder)
 {
     Override() = folder.isEmpty() ? QString() : WithSeparator(folder);

@@ -9,5 +9,11 @@
 QString DataDir();
 // The frame masks folder, with a trailing separator.
 QString MasksDir();
+// Whether a frame mask setting is a plain file name, as a mask in the masks
+// folder is named: no folder, no separator, neither "." nor "..".
+bool IsMaskFileName(const QString &name);
+// The path of the frame mask of that name in the masks folder; empty when
+// the name is blank or no plain file name (IsMaskFileName).
+QString MaskFilePath(const QString &name);
 // Points DataDir at another folder (tests).
 void SetDataDir(const QString &folder);

@@ -1,6 +1,7 @@
 #include "project/PictureFiles.h"
 
 #include "project/Errors.h"
+#include "project/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,10 +88,8 @@ QString PictureFormatOf(const QByteArray &head)
 
 QString PictureFileFormat(const QString &fileName)
 {
-    if (!QFileInfo(fileName).isFile())
-        return QString();
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!OpenRegularFile(file))
         return QString();
     return PictureFormatOf(file.read(128));
 }
@@ -102,10 +101,13 @@ void CheckPictureSetting(const char *settingName, const QString &fileName)
     const QString setting = QLatin1String(settingName);
     const QString file = QDir::toNativeSeparators(fileName);
     QFile in(fileName);
-    if (QFileInfo(fileName).isDir() || !in.open(QIODevice::ReadOnly))
-        throw EFileError(
-            QStringLiteral("The setting %1 names %2, which cannot be read: %3")
-                .arg(setting, file, QFileInfo(fileName).isDir() ? QStringLiteral("it is a folder") : in.errorString()));
+    QString why;
+    if (QFileInfo(fileName).isDir())
+        why = QStringLiteral("it is a folder");
+    else
+        OpenRegularFile(in, &why);
+    if (!in.isOpen())
+        throw EFileError(QStringLiteral("The setting %1 names %2, which cannot be read: %3").arg(setting, file, why));
     if (PictureFormatOf(in.read(128)).isEmpty())
         throw EFileError(QStringLiteral("The setting %1 names %2, which is not a picture of a kind this program "
                                         "reads (JPEG, PNG, GIF, BMP, TIFF, WebP, HEIF, JPEG 2000, PSD or PCX); it is "

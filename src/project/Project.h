@@ -364,6 +364,7 @@ public:
     // Build
     TExistingFiles OverwriteImages;
     bool ShowWhenReady;
+    int MemoryLimit; // megabytes of decoded pictures in flight; 0: half the machine's memory
 
     std::vector<TColorTemplate> ColorTemplates;
 

@@ -202,7 +202,7 @@ void TProject::Save()
     }
 
     try {
-        WriteFileAtomically(FileName, XmlDocumentBytes(root), TReadOnlyPolicy::Refuse);
+        WriteFileAtomically(FileName, XmlDocumentBytes(root), TReadOnlyPolicy::Refuse, TLinkPolicy::Follow);
     } catch (const EWriteError &e) {
         throw EFileError(
             QStringLiteral("Cannot save project %1: %2").arg(QDir::toNativeSeparators(FileName), e.Cause()));

@@ -378,6 +378,9 @@ const auto kSettings = std::to_array<TSetting>({
                  "what a build does with output files that already exist"),
     SETTING_BOOL("Build", ShowWhenReady, true, Modified, sfNone,
                  "open the gallery's first page in the browser after a build"),
+    SETTING_INT("Build", MemoryLimit, 0, 0, 1048576, Modified, sfNone,
+                "memory the image jobs of a build may fill with decoded pictures at once, megabytes (0: half "
+                "the machine's memory); jobs wait for it rather than swap"),
 });
 
 } // namespace

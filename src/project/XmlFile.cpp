@@ -1,5 +1,7 @@
 #include "project/XmlFile.h"
 
+#include "project/RegularFile.h"
+
 #include "project/Errors.h"
 
 #include <QBuffer>
@@ -240,8 +242,9 @@ TXmlNode ReadXmlFile(const QString &fileName, const TXmlListReader &list)
     QFile file(fileName);
     if (QFileInfo(fileName).isDir())
         throw EError(QStringLiteral("Is a folder"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw EError(file.errorString());
+    QString why;
+    if (!OpenRegularFile(file, &why))
+        throw EError(why);
     if (file.size() > MaxXmlFileSize)
         throw EError(TooLarge());
     try {

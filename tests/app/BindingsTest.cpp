@@ -216,6 +216,7 @@ const TEdit kEdits[] = {
     // Build
     {"OverwriteImgRadio", "2", "OverwriteImages", "2", R::Modified, false},
     {"ShowWhenReady", "", "ShowWhenReady", "0", R::Modified, false},
+    {"MemoryLimitSpinEdit", "2048", "MemoryLimit", "2048", R::Modified, false},
     {"HTMLFilesEncoding", "down", "HTMLFilesEncoding", "1", R::None, false},
 };
 

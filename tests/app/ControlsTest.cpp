@@ -264,6 +264,7 @@ const TControl kControls[] = {
     {"ThumbPagesLabel", TKind::Label, "N/A", nullptr, 1016},
     {"CSSLabel", TKind::Label, "N/A", nullptr, 1016},
     {"ShowWhenReady", TKind::Check, "Show gallery in default browser when ready", nullptr, 1016},
+    {"MemoryLimitSpinEdit", TKind::Spin, nullptr, nullptr, 1016},
     {"BuildImagesBtn", TKind::Button, "Images", nullptr, 1016},
     {"BuildThumbsBtn", TKind::Button, "Thumbnails", nullptr, 1016},
     {"BuildAllBtn", TKind::Button, "Build Gallery", nullptr, 1016},

@@ -1,9 +1,9 @@
 #include "FilesTestUtils.h"
 #include "WindowTest.h"
 
+#include "app/UserSettings.h"
 #include "app/files/FilesModel.h"
 #include "app/files/FilesPage.h"
-#include "app/UserSettings.h"
 #include "project/FileNames.h"
 
 #include <QAction>
@@ -145,7 +145,7 @@ TEST_F(FilesPage, SortClearAndSelectAll)
     EXPECT_EQ(Window->StatusText(0), QStringLiteral("Files Count: 0 - Gallery Pages: 0"));
 }
 
-TEST_F(FilesPage, TheShortDescriptionIsKeptWithoutMarkingTheProject)
+TEST_F(FilesPage, TheShortDescriptionIsKeptAndMarksTheProjectModified)
 {
     Fill(2);
     Document().SetModified(false);
@@ -153,7 +153,7 @@ TEST_F(FilesPage, TheShortDescriptionIsKeptWithoutMarkingTheProject)
     Page()->FileDescription->setFocus();
     QTest::keyClicks(Page()->FileDescription, QStringLiteral("Sunset"));
     EXPECT_EQ(Document().File(1).Description, QStringLiteral("Sunset"));
-    EXPECT_FALSE(Document().Modified());
+    EXPECT_TRUE(Document().Modified());
     Page()->SelectRow(0);
     EXPECT_EQ(Page()->FileDescription->text(), QString());
     Page()->SelectRow(1);
@@ -254,14 +254,14 @@ TEST_F(FilesPage, SortGroupsFilesByFolderFoldingOnlyLettersAToZ)
     EXPECT_TRUE(Document().ImagesBuilt());
 }
 
-TEST_F(FilesPage, TheShortDescriptionLeavesTheTitleWithoutTheModifiedMarker)
+TEST_F(FilesPage, TheShortDescriptionPutsTheModifiedMarkerInTheTitle)
 {
     Fill(1);
     Document().SetModified(false);
     Page()->SelectRow(0);
     QTest::keyClicks(Page()->FileDescription, QString(50, u'x'));
     EXPECT_EQ(Document().File(0).Description, QString(40, u'x'));
-    EXPECT_FALSE(Window->windowTitle().endsWith(u'*')) << Window->windowTitle().toStdString();
+    EXPECT_TRUE(Window->windowTitle().endsWith(u'*')) << Window->windowTitle().toStdString();
 }
 
 TEST_F(FilesPage, PagesAndTotalSizeInTheStatusBar)

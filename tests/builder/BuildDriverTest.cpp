@@ -1,4 +1,5 @@
 #include "BuildTestHost.h"
+#include "MediaSamples.h"
 #include "QtPrinters.h"
 #include "builder/BuildCommand.h"
 #include "project/Project.h"
@@ -111,8 +112,8 @@ TEST_F(BuildDriverTest, GalleryEndToEnd)
     EXPECT_EQ(result.MaxImageWidth, 200);
     EXPECT_EQ(fHost.Statuses.first(), QStringLiteral("Status: Processing Image..."));
     EXPECT_EQ(fHost.Statuses.last(), QStringLiteral("Status: Ready"));
-    EXPECT_TRUE(fHost.Progress.contains(QStringLiteral("1:0/4!")));
-    EXPECT_TRUE(fHost.Progress.contains(QStringLiteral("2:0/4!")));
+    EXPECT_TRUE(fHost.Progress.contains(QStringLiteral("1:4/4!")));
+    EXPECT_TRUE(fHost.Progress.contains(QStringLiteral("2:4/4!")));
     EXPECT_EQ(result.PageToOpen, Out(QStringLiteral("index.html")));
     EXPECT_TRUE(QFileInfo::exists(Project().FileName)); // saved
     EXPECT_FALSE(fDoc.Modified());
@@ -352,18 +353,19 @@ TEST_F(BuildDriverTest, SourceVanishedBetweenStages)
 
 TEST_F(BuildDriverTest, MovieCopies)
 {
-    // Movies need not decode here: the copy comes before the image job.
-    auto write = [](const QString &path, const QByteArray &bytes) {
-        QDir().mkpath(QFileInfo(path).path());
+    // Only real movies are copied (see PublishedFilesTest).
+    auto read = [](const QString &path) {
         QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
-    const QByteArray big(8 * 1024 * 1024, 'A');
-    const QByteArray own("a movie already in the gallery");
-    write(Src() + QStringLiteral("/a/clip.mp4"), big);
-    write(Src() + QStringLiteral("/b/clip.mp4"), QByteArray("the later clip"));
-    write(Out(QStringLiteral("own.mp4")), own);
+    QDir().mkpath(Src() + QStringLiteral("/a"));
+    QDir().mkpath(Src() + QStringLiteral("/b"));
+    QDir().mkpath(Target());
+    if (!MakeMovie(Src() + QStringLiteral("/a/clip.mp4"), 64, 48) ||
+        !MakeMovie(Src() + QStringLiteral("/b/clip.mp4"), 32, 24) || !MakeMovie(Out(QStringLiteral("own.mp4")), 40, 30))
+        GTEST_SKIP() << "no ffmpeg to make movies with";
+    const QByteArray later = read(Src() + QStringLiteral("/b/clip.mp4"));
+    const QByteArray own = read(Out(QStringLiteral("own.mp4")));
     fDoc.ClearFiles();
     fDoc.InsertFiles(0, {Src() + QStringLiteral("/a/clip.mp4"), Src() + QStringLiteral("/b/clip.mp4"),
                          Out(QStringLiteral("own.mp4"))});
@@ -374,7 +376,7 @@ TEST_F(BuildDriverTest, MovieCopies)
     Run(TBuildCommand::Images, fHost, options);
     QFile copy(Out(QStringLiteral("clip.mp4")));
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copy.readAll(), QByteArray("the later clip")); // as a serial build leaves it
+    EXPECT_EQ(copy.readAll(), later); // as a serial build leaves it
     QFile kept(Out(QStringLiteral("own.mp4")));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), own); // not copied onto itself

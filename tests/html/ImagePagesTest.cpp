@@ -70,7 +70,7 @@ TEST(ImagePages, ReportsOneProgressStepPerPageThenDone)
     BuildImagePages(project, outputs,
                     [&](int current, int total, bool done) { progress.emplace_back(current, total, done); });
 
-    const std::vector<std::tuple<int, int, bool>> expected{{1, 3, false}, {2, 3, false}, {3, 3, false}, {0, 3, true}};
+    const std::vector<std::tuple<int, int, bool>> expected{{1, 3, false}, {2, 3, false}, {3, 3, false}, {3, 3, true}};
     EXPECT_EQ(progress, expected);
     EXPECT_TRUE(QFile::exists(target.filePath(QStringLiteral("b.html"))));
 }

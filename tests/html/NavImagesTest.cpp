@@ -1,4 +1,5 @@
 #include "html/NavImages.h"
+#include "html/Utils.h"
 #include "project/Errors.h"
 #include "project/Project.h"
 
@@ -137,7 +138,7 @@ TEST_F(CopyNavImagesTest, WritesTheFilesTheSettingsCallFor)
         project.thTextLinks = test.thTextLinks;
         project.thInternalImages = test.thInternal;
         project.imSlideShow = test.slideShow;
-        CopyNavImages(project);
+        CopyNavImages(project, CopyFileOver);
         QStringList expected = test.expected;
         expected.sort();
         EXPECT_EQ(Written(), expected.join(u' ').toStdString());
@@ -154,7 +155,7 @@ TEST_F(CopyNavImagesTest, BuiltInPicturesReplaceFilesAndUserPicturesAreCopied)
     project.imTextLinks = false;
     project.imInternalImages = false;
     project.imSlideShow = true;
-    CopyNavImages(project);
+    CopyNavImages(project, CopyFileOver);
     EXPECT_EQ(ReadAll(Target(QStringLiteral("first.gif"))), BuiltInNavImage(QStringLiteral("RC_FIRST")));
     EXPECT_EQ(ReadAll(Target(QStringLiteral("pause.gif"))), BuiltInNavImage(QStringLiteral("RC_STOP")));
     EXPECT_EQ(ReadAll(Target(QStringLiteral("play.gif"))), BuiltInNavImage(QStringLiteral("RC_NEXT")));
@@ -172,7 +173,7 @@ TEST_F(CopyNavImagesTest, ReadOnlyBuiltInPictureIsRefusedAndKept)
     ASSERT_TRUE(QFile::setPermissions(first, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     project.imTextLinks = false;
     try {
-        CopyNavImages(project);
+        CopyNavImages(project, CopyFileOver);
         FAIL() << "no error";
     } catch (const EFileError &error) {
         EXPECT_TRUE(error.Message().contains(first)) << error.what();
@@ -191,7 +192,7 @@ TEST_F(CopyNavImagesTest, UserPictureAlreadyInTheTargetFolderStaysWhole)
     project.imTextLinks = false;
     project.imInternalImages = false;
     project.imNextFile = next;
-    CopyNavImages(project);
+    CopyNavImages(project, CopyFileOver);
     EXPECT_EQ(ReadAll(next), QByteArray("GIF89a earlier picture"));
 }
 
@@ -206,7 +207,7 @@ TEST_F(CopyNavImagesTest, UserPicturesThatAreNoPicturesAreRefusedByName)
     project.thInternalImages = false;
     project.thLastFile = secret;
     try {
-        CopyNavImages(project);
+        CopyNavImages(project, CopyFileOver);
         FAIL() << "no error";
     } catch (const EFileError &error) {
         EXPECT_TRUE(error.Message().startsWith(QStringLiteral("The setting thLastFile names ") + secret))
@@ -221,7 +222,7 @@ TEST_F(CopyNavImagesTest, AFileThatCannotBeWrittenIsNamed)
     ASSERT_TRUE(QDir().mkdir(Target(QStringLiteral("prev.gif"))));
     project.imTextLinks = false;
     try {
-        CopyNavImages(project);
+        CopyNavImages(project, CopyFileOver);
         FAIL() << "no error";
     } catch (const EFileError &error) {
         EXPECT_TRUE(error.Message().contains(Target(QStringLiteral("prev.gif")))) << error.what();

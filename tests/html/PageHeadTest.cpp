@@ -129,7 +129,7 @@ TEST(WriteLines, MissingFolderRaisesFileError)
     EXPECT_THROW(WriteLines(path, {U("x")}, hfeANSI), EFileError);
 }
 
-TEST(StyleSheet, BackgroundIsCopiedUnderItsWebSafeName)
+TEST(StyleSheet, BackgroundIsNamedUnderItsWebSafeName)
 {
     QTemporaryDir source;
     QTemporaryDir target;
@@ -143,7 +143,9 @@ TEST(StyleSheet, BackgroundIsCopiedUnderItsWebSafeName)
     ASSERT_EQ(css.size(), 10);
     EXPECT_TRUE(css[5].contains(U("background-color: #FFFFFF; background: url(my_back.jpg); margin-left:")))
         << css[5].toStdString();
-    EXPECT_EQ(ReadFile(target.filePath(QStringLiteral("my_back.jpg"))), QByteArray("GIF89a picture bytes"));
+    // The build writes the copy, from the picture's pixels; the style sheet
+    // only names it.
+    EXPECT_FALSE(QFile::exists(target.filePath(QStringLiteral("my_back.jpg"))));
 }
 
 TEST(StyleSheet, MissingBackgroundIsIgnored)

@@ -83,7 +83,7 @@ TEST(ThumbPages, ReportsEveryPageThenDone)
     const TProject p = Gallery(dir, 7, 3, 2, outputs);
     TProgressLog log;
     ASSERT_TRUE(BuildThumbPages(p, outputs, log.Sink()));
-    const std::vector<std::tuple<int, int, bool>> want{{1, 2, false}, {2, 2, false}, {0, 2, true}};
+    const std::vector<std::tuple<int, int, bool>> want{{1, 2, false}, {2, 2, false}, {2, 2, true}};
     EXPECT_EQ(log.Reports, want);
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("index.html"))));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("page2.html"))));

@@ -71,7 +71,7 @@ TEST_F(HostileSettingsTest, ExtremeNumbersGiveAPictureOrAPlainMessage)
         {"frame mask turned INT_MIN degrees",
          [](TProject &p, TFileInfo &) {
              p.imImageFrames = true;
-             p.ImageFrameFile = QStringLiteral("01.jpg");
+             p.ImageFrameFile = QStringLiteral("mask1.jpg");
              p.imRotateMask = true;
              p.imRotateMaskDeg = INT_MIN + 1;
          },

@@ -3,6 +3,7 @@
 #include "imaging/ImageArgs.h"
 #include "imaging/ImageFrame.h"
 #include "project/DataDir.h"
+#include "project/Errors.h"
 #include "project/Project.h"
 
 #include <QDir>
@@ -175,14 +176,41 @@ TEST_F(ImageFrameTest, MaskOfAnySizeIsStretchedExactly)
     }
 }
 
-TEST_F(ImageFrameTest, MissingMaskLeavesPictureUnchanged)
+TEST_F(ImageFrameTest, NoMaskLeavesPictureUnchanged)
 {
     const VImage photo = GradientImage(90, 60);
-    for (const QString &name : {QStringLiteral("none.jpg"), QString()}) {
-        project.ImageFrameFile = name;
-        EXPECT_FALSE(PrepareMask(FrameArgs(project), 90, 60).has_value());
-        const VImage out = ApplyImageFrame(photo, FrameArgs(project));
-        EXPECT_EQ(double((out != photo).bandor().max()), 0.0) << name.toStdString();
+    project.ImageFrameFile = QString();
+    EXPECT_FALSE(PrepareMask(FrameArgs(project), 90, 60).has_value());
+    const VImage out = ApplyImageFrame(photo, FrameArgs(project));
+    EXPECT_EQ(double((out != photo).bandor().max()), 0.0);
+}
+
+TEST_F(ImageFrameTest, MasksComeFromTheMasksFolderOnly)
+{
+    // A picture elsewhere on the disk, reachable by a path from the folder.
+    const QString outside = QDir(MasksDir()).relativeFilePath(QStringLiteral("/tmp"));
+    const struct
+    {
+        QString name;
+        const char *says;
+    } cases[] = {
+        {QStringLiteral("none.jpg"), "does not exist"},
+        {QStringLiteral("../../private.png"), "is not a file name in the masks folder"},
+        {outside + QStringLiteral("/private.png"), "is not a file name in the masks folder"},
+        {QStringLiteral(".."), "is not a file name in the masks folder"},
+        {QStringLiteral("sub\\mask.bmp"), "is not a file name in the masks folder"},
+    };
+    const VImage photo = GradientImage(90, 60);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        project.ImageFrameFile = c.name;
+        try {
+            ApplyImageFrame(photo, FrameArgs(project));
+            ADD_FAILURE() << "no error";
+        } catch (const EFileError &e) {
+            EXPECT_TRUE(e.Message().contains(QLatin1String(c.says))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(c.name)) << e.Message().toStdString();
+        }
     }
 }
 

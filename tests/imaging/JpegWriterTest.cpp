@@ -198,4 +198,50 @@ TEST(JpegWriterTest, SizeLimitSteps)
     }
 }
 
+TEST(JpegWriterTest, BoundMetadataKeepsWhatViewersUseWithinBounds)
+{
+    auto profile = [](qsizetype size, quint32 says) {
+        QByteArray icc(size, '\0');
+        for (int i = 0; i < 4; ++i)
+            icc[i] = char((says >> (24 - 8 * i)) & 0xFF);
+        icc.replace(36, 4, "acsp");
+        return icc;
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray icc;
+        bool kept;
+    } profiles[] = {
+        {"a profile of its own size", profile(600, 600), true},
+        {"a profile that says another size", profile(600, 100000), false},
+        {"no profile at all", QByteArray(600, 'x'), false},
+        {"a profile past the bound", profile(MaxIccProfile + 4, quint32(MaxIccProfile + 4)), false},
+    };
+    for (const auto &p : profiles) {
+        SCOPED_TRACE(p.name);
+        TJpegMetadata meta;
+        meta.Icc = p.icc;
+        BoundMetadata(meta);
+        EXPECT_EQ(meta.Icc.isEmpty(), !p.kept);
+    }
+
+    TJpegMetadata meta;
+    meta.Exif = QByteArray(MaxMetadataBlock + 1, 'e');
+    meta.Xmp = QByteArray(1000, 'x');
+    meta.Iptc = QByteArray(100, 'i');
+    meta.Markers = {{0xFE, QByteArray(40000, 'a')},
+                    {0xE0 + 12, QByteArray(10, 'd')},
+                    {0xFE, QByteArray(40000, 'b')},
+                    {0xFE, QByteArray(20000, 'c')}};
+    BoundMetadata(meta);
+    EXPECT_TRUE(meta.Exif.isEmpty());
+    EXPECT_EQ(meta.Xmp.size(), 1000);
+    EXPECT_TRUE(meta.Iptc.isEmpty());
+    // Comments in order as far as they fit together; no other marker.
+    ASSERT_EQ(meta.Markers.size(), 2);
+    EXPECT_EQ(meta.Markers[0].Data.at(0), 'a');
+    EXPECT_EQ(meta.Markers[1].Data.at(0), 'c');
+}
+
 } // namespace

@@ -159,7 +159,7 @@ TEST_F(ResizeImageThreadTest, ExifIsKeptOrRemoved)
     EXPECT_EQ(Load(Dest(QStringLiteral("thumb.jpg"))).get_typeof(VIPS_META_EXIF_NAME), 0u);
 }
 
-TEST_F(ResizeImageThreadTest, CommentsAndApplicationMarkersAreKeptOrRemoved)
+TEST_F(ResizeImageThreadTest, CommentsAreKeptOrRemovedAndOtherApplicationMarkersDropped)
 {
     const TJpegMarker ducky{MarkerAPP0 + 12, QByteArray("Ducky\0\x01\0\x04\0\0\0\x50\0\0", 15)};
     // Says the source's data is YCbCr; the new file says so in its own way.
@@ -186,13 +186,48 @@ TEST_F(ResizeImageThreadTest, CommentsAndApplicationMarkersAreKeptOrRemoved)
     };
 
     ASSERT_TRUE(RunJob(source.fileName(), Dest(QStringLiteral("kept.jpg")), fProject).Succeeded);
-    EXPECT_EQ(copied(Dest(QStringLiteral("kept.jpg"))), (QList<TJpegMarker>{ducky, comment}));
+    // Only what a viewer shows travels on: the comment, not the Ducky block.
+    EXPECT_EQ(copied(Dest(QStringLiteral("kept.jpg"))), (QList<TJpegMarker>{comment}));
     ASSERT_TRUE(RunJob(source.fileName(), Dest(QStringLiteral("thumb.jpg")), fProject, true).Succeeded);
-    EXPECT_EQ(copied(Dest(QStringLiteral("thumb.jpg"))), (QList<TJpegMarker>{ducky, comment}));
+    EXPECT_EQ(copied(Dest(QStringLiteral("thumb.jpg"))), (QList<TJpegMarker>{comment}));
 
     fProject->RemoveEXIF = true;
     ASSERT_TRUE(RunJob(source.fileName(), Dest(QStringLiteral("removed.jpg")), fProject).Succeeded);
     EXPECT_TRUE(copied(Dest(QStringLiteral("removed.jpg"))).isEmpty());
+}
+
+TEST_F(ResizeImageThreadTest, MetadataIsBoundedAndCountsInTheSizeLimit)
+{
+    // Megabytes of comments and application markers around a small picture.
+    Save(Photo(400, 200), Source(QStringLiteral("plain.jpg")));
+    QList<TJpegMarker> blocks;
+    for (int i = 0; i < 40; ++i) {
+        blocks.append(TJpegMarker{MarkerCOM, QByteArray(60000, 'c')});
+        blocks.append(TJpegMarker{MarkerAPP0 + 3, QByteArray(60000, 'a')});
+    }
+    QFile source(Source(QStringLiteral("in.jpg")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write(WithJpegSegments(FileBytes(Source(QStringLiteral("plain.jpg"))), blocks));
+    source.close();
+    ASSERT_GT(source.size(), 4'000'000);
+
+    auto metadataBytes = [](const QString &fileName) {
+        qsizetype total = 0;
+        for (const TJpegMarker &segment : JpegSegments(FileBytes(fileName)))
+            total += segment.Code == MarkerAPP0 + 3 || segment.Code == MarkerCOM ? segment.Data.size() : 0;
+        return total;
+    };
+    for (const bool thumb : {false, true}) {
+        SCOPED_TRACE(thumb ? "thumbnail" : "image");
+        ASSERT_TRUE(RunJob(source.fileName(), Dest(QStringLiteral("out.jpg")), fProject, thumb).Succeeded);
+        EXPECT_LE(metadataBytes(Dest(QStringLiteral("out.jpg"))), 64 * 1024);
+        EXPECT_LT(QFileInfo(Dest(QStringLiteral("out.jpg"))).size(), 200 * 1024);
+    }
+    // The size limit holds the metadata too.
+    fProject->imUseMaxFileSize = true;
+    fProject->imMaxFileSize = 10;
+    ASSERT_TRUE(RunJob(source.fileName(), Dest(QStringLiteral("limited.jpg")), fProject).Succeeded);
+    EXPECT_LE(QFileInfo(Dest(QStringLiteral("limited.jpg"))).size(), 10 * 1024);
 }
 
 TEST_F(ResizeImageThreadTest, SizeLimitLeavesASmallerFile)

@@ -1,8 +1,10 @@
 #include "project/AtomicFile.h"
 #include "project/Errors.h"
+#include "project/Project.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -113,3 +115,43 @@ TEST(AtomicFileTest, NewFilesFollowTheUmask)
 }
 
 } // namespace
+
+TEST(AtomicFileTest, AProjectSavedThroughALinkKeepsTheLink)
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("real/p.lfp"));
+    const QString link = dir.filePath(QStringLiteral("p.lfp"));
+    QDir().mkpath(dir.filePath(QStringLiteral("real")));
+    WriteFileAtomically(real, "old", TReadOnlyPolicy::Refuse);
+    ASSERT_TRUE(QFile::link(QStringLiteral("real/p.lfp"), link));
+
+    WriteFileAtomically(link, "new", TReadOnlyPolicy::Refuse, TLinkPolicy::Follow);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(Read(real), QByteArray("new"));
+    // The temporary file went beside the real one, and is gone.
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("real"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("p.lfp")});
+
+    // Built files replace a link instead: what it leads to is not theirs.
+    WriteFileAtomically(link, "page", TReadOnlyPolicy::Refuse);
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(Read(real), QByteArray("new"));
+}
+
+TEST(AtomicFileTest, ProjectSavesGoThroughTheLink)
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("real.lfp"));
+    const QString link = dir.filePath(QStringLiteral("link.lfp"));
+    TProject project;
+    project.SaveAs(real);
+    ASSERT_TRUE(QFile::link(real, link));
+    TProject opened;
+    opened.Open(link);
+    opened.IndexFile = QStringLiteral("start");
+    opened.Save();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    TProject again;
+    again.Open(real);
+    EXPECT_EQ(again.IndexFile, QStringLiteral("start"));
+}

@@ -213,6 +213,7 @@ const TSettingBinding kBindings[] = {
 
     {"OverwriteImgRadio", "OverwriteImages", C::ItemIndex},
     {"ShowWhenReady", "ShowWhenReady", C::Check},
+    {"MemoryLimitSpinEdit", "MemoryLimit", C::Number},
     {"HTMLFilesEncoding", "HTMLFilesEncoding", C::Index},
 };
 

@@ -1,12 +1,12 @@
 #include "app/files/FilesPage.h"
 
+#include "app/UserSettings.h"
 #include "app/dialogs/Dialogs.h"
 #include "app/editor/EditDescriptionForm.h"
 #include "app/files/FileThumbnails.h"
 #include "app/files/FilesModel.h"
-#include "app/window/MakeControls.h"
 #include "app/previews/PreviewImage.h"
-#include "app/UserSettings.h"
+#include "app/window/MakeControls.h"
 #include "controls/CheckGroupBox.h"
 #include "controls/PictureButton.h"
 #include "controls/SpinEdit.h"
@@ -562,8 +562,9 @@ void TFilesPage::DescriptionEdited(const QString &text)
         return;
     TFileInfo info = fContext.Document.File(row);
     info.Description = text;
-    // Typing in the box is one step of undo per file.
+    // Typing in the box is one step of undo per file, and a change like
+    // any other: closing asks to save it.
     const TEditScope edit(fContext.Document, QStringLiteral("Description"),
                           TProjectDocument::DescriptionMergeKey + row);
-    fContext.Document.SetFile(row, info, TChangeReport::None);
+    fContext.Document.SetFile(row, info, TChangeReport::Modified);
 }

@@ -2,6 +2,7 @@
 
 #include "app/window/MakeControls.h"
 #include "controls/RadioGroup.h"
+#include "controls/SpinEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,6 +95,15 @@ TBuildPage::TBuildPage(QWidget *parent)
     ShowWhenReady = MakeCheck(job, "ShowWhenReady", QStringLiteral("Show gallery in default browser when ready"));
     ShowWhenReady->setChecked(true);
     grid->addWidget(ShowWhenReady, 6, 0, 1, 3);
+    MemoryLimit = MakeSpin(job, "MemoryLimitSpinEdit", "MemoryLimit",
+                           QStringLiteral("Memory the image jobs may fill with decoded pictures at once, in megabytes; "
+                                          "0 takes half of the machine's memory. Jobs wait for it rather than swap."),
+                           256, 7);
+    auto *memoryRow = new QHBoxLayout;
+    memoryRow->addWidget(MakeLabel(job, QStringLiteral("&Memory for pictures (MB, 0 = automatic):"), MemoryLimit));
+    memoryRow->addWidget(MemoryLimit);
+    memoryRow->addStretch(1);
+    grid->addLayout(memoryRow, 7, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     inner->addWidget(job, 1);
 

@@ -10,6 +10,7 @@ class QMovie;
 class QProgressBar;
 class QPushButton;
 class QToolButton;
+class TSpinEdit;
 
 // The page "Build Gallery": what to do with existing files, the encoding
 // of the pages, the progress of a build and the three build buttons.
@@ -46,6 +47,7 @@ public:
     QToolButton *BuildImagesBtn;
     QToolButton *BuildThumbsBtn;
     QToolButton *BuildAllBtn;
+    TSpinEdit *MemoryLimit;
 
 private:
     QLabel *fLabels[5];

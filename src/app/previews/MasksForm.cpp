@@ -152,7 +152,8 @@ void TMasksForm::Preview()
     // Without a photo the mask is shown over white.
     const QSize box = PhotoBox();
     const vips::VImage photo = Photo().value_or(SolidColourImage(box.width(), box.height(), {255.0, 255.0, 255.0}));
-    const TFrameArgs frame{path, CBRot->isChecked(), Degrees->value(), CBInvert->isChecked(), 0};
+    const TFrameArgs frame{MasksComboBox->currentText(), path, CBRot->isChecked(), Degrees->value(),
+                           CBInvert->isChecked(),        0};
     try {
         if (const std::optional<vips::VImage> mask = PrepareMask(frame, photo.width(), photo.height())) {
             // The mask in its own grey levels, each as opaque as it is light.
