@@ -9,6 +9,9 @@ TBuildRequest MakeBuildRequest(TProjectDocument &document, const TBuildOptions &
     request.ExistingFiles = options.ExistingFiles;
     request.Jobs = options.Jobs;
     request.Cancel = options.Cancel;
+    request.Orphans = options.Orphans;
+    request.Shard = options.Shard;
+    request.ShardCount = options.ShardCount;
     request.ImagesBuilt = document.ImagesBuilt();
     request.ThumbsBuilt = document.ThumbsBuilt();
     return request;
@@ -74,6 +77,10 @@ TBuildResult RunBuildCommand(TBuildRequest request, TBuildCommand command, Build
         return builder.BuildImagesCommand();
     case TBuildCommand::Thumbs:
         return builder.BuildThumbsCommand();
+    case TBuildCommand::Shard:
+        return builder.BuildShardCommand();
+    case TBuildCommand::Pages:
+        return builder.BuildPagesCommand();
     case TBuildCommand::Gallery:
         break;
     }

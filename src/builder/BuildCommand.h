@@ -9,13 +9,18 @@ class TProjectDocument;
 
 // The three build commands, and the owner's side of them: what happens to
 // the live project before and after the build runs on its snapshot.
-enum class TBuildCommand { Gallery, Images, Thumbs };
+// Shard builds one share of the images and thumbnails of a spread build,
+// Pages the pages from the shards' records; neither saves the project.
+enum class TBuildCommand { Gallery, Images, Thumbs, Shard, Pages };
 
 struct TBuildOptions
 {
     std::optional<TExistingFiles> ExistingFiles;
     int Jobs = 0;
     std::atomic<bool> *Cancel = nullptr;
+    TBuildRequest::TOrphans Orphans = TBuildRequest::TOrphans::List;
+    int Shard = 0;
+    int ShardCount = 0;
 };
 
 // The request for a build of the document as it is now.

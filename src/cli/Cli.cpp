@@ -29,13 +29,20 @@ Commands:
   settings [NAME ...]
         Describe the named settings, or all of them: what each does, its
         range or the names of its values, and its default.
-  build PROJECT.lfp [--images|--thumbs] [--jobs N]
-        [--existing overwrite|ask|skip] [--yes] [--open] [--quiet]
+  build PROJECT.lfp [--images|--thumbs|--shard I/N|--pages] [--jobs N]
+        [--existing overwrite|ask|skip|update] [--prune] [--yes] [--open]
+        [--quiet]
         Build the gallery into the project's target folder: output images,
         thumbnails, style sheet and pages (--images or --thumbs: that stage
         alone). --jobs sets the number of image workers (default: one per
         core). --existing decides about output files that already exist,
-        for this build only (default: the project's choice). Questions are
+        for this build only (default: the project's choice); update makes
+        again only what changed since the last build, by the build record
+        .lumafold-build.json in the target folder, and names the files no
+        entry makes any more, which --prune removes. --shard I/N builds the
+        images and thumbnails of every N-th entry from the I-th, for builds
+        spread over several processes or machines; --pages then writes the
+        pages from the shards' records. Questions are
         asked on the terminal; without one, --yes answers them Yes and
         otherwise the safe answer No is taken. --open shows the gallery in
         the browser when done, if the project's ShowWhenReady is set.

@@ -14,8 +14,11 @@ namespace {
 struct TBuildArgs
 {
     QString ProjectFile;
-    enum { Gallery, Images, Thumbs } Stage = Gallery;
+    enum { Gallery, Images, Thumbs, Shard, Pages } Stage = Gallery;
     int Jobs = 0;
+    int ShardIndex = 0;
+    int ShardCount = 0;
+    bool Prune = false;
     std::optional<TExistingFiles> Existing;
     ConsoleBuildHost::TOptions Host;
 };
@@ -38,11 +41,32 @@ TBuildArgs ParseBuildArgs(const QStringList &args)
             result.ProjectFile = arg;
         } else if (arg == QLatin1String("--")) {
             optionsEnded = true;
-        } else if (arg == QLatin1String("--images") || arg == QLatin1String("--thumbs")) {
+        } else if (arg == QLatin1String("--images") || arg == QLatin1String("--thumbs") ||
+                   arg == QLatin1String("--pages")) {
             if (stageGiven)
-                throw EUsageError(QStringLiteral("build: give --images or --thumbs, not both"));
+                throw EUsageError(QStringLiteral("build: give one of --images, --thumbs, --shard and --pages"));
             stageGiven = true;
-            result.Stage = arg == QLatin1String("--images") ? TBuildArgs::Images : TBuildArgs::Thumbs;
+            result.Stage = arg == QLatin1String("--images")   ? TBuildArgs::Images
+                           : arg == QLatin1String("--thumbs") ? TBuildArgs::Thumbs
+                                                              : TBuildArgs::Pages;
+        } else if (arg == QLatin1String("--shard")) {
+            if (stageGiven)
+                throw EUsageError(QStringLiteral("build: give one of --images, --thumbs, --shard and --pages"));
+            stageGiven = true;
+            const QString v = value();
+            const QStringList parts = v.split(u'/');
+            bool okShard = false, okCount = false;
+            if (parts.size() == 2) {
+                result.ShardIndex = parts.at(0).toInt(&okShard);
+                result.ShardCount = parts.at(1).toInt(&okCount);
+            }
+            if (!okShard || !okCount || result.ShardCount < 1 || result.ShardCount > 100000 || result.ShardIndex < 1 ||
+                result.ShardIndex > result.ShardCount)
+                throw EUsageError(
+                    QStringLiteral("build: --shard takes I/N with 1 <= I <= N (shard I of N), not '%1'").arg(v));
+            result.Stage = TBuildArgs::Shard;
+        } else if (arg == QLatin1String("--prune")) {
+            result.Prune = true;
         } else if (arg == QLatin1String("--jobs")) {
             const QString v = value();
             bool ok = false;
@@ -51,10 +75,13 @@ TBuildArgs ParseBuildArgs(const QStringList &args)
                 throw EUsageError(QStringLiteral("build: --jobs takes a number from 1 to 256, not '%1'").arg(v));
         } else if (arg == QLatin1String("--existing")) {
             const QString v = value();
-            const QStringList choices = {QStringLiteral("overwrite"), QStringLiteral("ask"), QStringLiteral("skip")};
+            // In the order of TExistingFiles.
+            const QStringList choices = {QStringLiteral("overwrite"), QStringLiteral("ask"), QStringLiteral("skip"),
+                                         QStringLiteral("update")};
             const qsizetype choice = choices.indexOf(v);
             if (choice < 0)
-                throw EUsageError(QStringLiteral("build: --existing takes overwrite, ask or skip, not '%1'").arg(v));
+                throw EUsageError(
+                    QStringLiteral("build: --existing takes overwrite, ask, skip or update, not '%1'").arg(v));
             result.Existing = TExistingFiles(choice);
         } else if (arg == QLatin1String("--yes")) {
             result.Host.AssumeYes = true;
@@ -86,6 +113,14 @@ void PrintSummary(const TConsole &console, const TBuildSummary &s, const TProjec
     if (gallery)
         parts << QStringLiteral("%1 pages written").arg(s.PagesWritten);
     console.PrintLine(parts.join(QStringLiteral(", ")) + QStringLiteral(" in ") + Seconds(s.Milliseconds) + u'.');
+    if (!s.Orphans.isEmpty()) {
+        console.PrintLine(s.OrphansRemoved > 0
+                              ? QStringLiteral("Removed %1 files that no entry makes any more:").arg(s.OrphansRemoved)
+                              : QStringLiteral("%1 files that no entry makes any more (--prune removes them):")
+                                    .arg(s.Orphans.size()));
+        for (const QString &f : s.Orphans)
+            console.PrintLine(QStringLiteral("  ") + QDir::toNativeSeparators(f));
+    }
     for (const QString &f : s.DroppedFiles)
         console.PrintLine(QStringLiteral("Not found, left out of the gallery: ") + QDir::toNativeSeparators(f));
     // Only a gallery this build finished is pointed to.
@@ -113,9 +148,14 @@ int BuildCommand(const QStringList &arguments, const TConsole &console, std::FIL
     ConsoleBuildHost host(err, args.Host);
     const TBuildCommand command = args.Stage == TBuildArgs::Images   ? TBuildCommand::Images
                                   : args.Stage == TBuildArgs::Thumbs ? TBuildCommand::Thumbs
+                                  : args.Stage == TBuildArgs::Shard  ? TBuildCommand::Shard
+                                  : args.Stage == TBuildArgs::Pages  ? TBuildCommand::Pages
                                                                      : TBuildCommand::Gallery;
     TBuildOptions options;
     options.ExistingFiles = args.Existing;
+    options.Orphans = args.Prune ? TBuildRequest::TOrphans::Remove : TBuildRequest::TOrphans::List;
+    options.Shard = args.ShardIndex;
+    options.ShardCount = args.ShardCount;
     options.Jobs = args.Jobs;
     options.Cancel = &host.CancelFlag();
     const TBuildResult result = RunBuild(*document, command, host, options);
@@ -123,7 +163,8 @@ int BuildCommand(const QStringList &arguments, const TConsole &console, std::FIL
         host.OpenInBrowser(result.PageToOpen);
 
     if (!args.Host.Quiet && result.Outcome != TBuildOutcome::Cancelled)
-        PrintSummary(console, result.Summary, document->Project(), command == TBuildCommand::Gallery,
+        PrintSummary(console, result.Summary, document->Project(),
+                     command == TBuildCommand::Gallery || command == TBuildCommand::Pages,
                      result.Outcome == TBuildOutcome::Done);
 
     switch (result.Outcome) {

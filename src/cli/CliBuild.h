@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-// lumafold build PROJECT.lfp [--images|--thumbs] [--jobs N]
-//     [--existing overwrite|ask|skip] [--yes] [--open] [--quiet]
-// Runs Build Gallery (or one image stage) headless. Progress and questions
+// lumafold build PROJECT.lfp [--images|--thumbs|--shard I/N|--pages] [--jobs N]
+//     [--existing overwrite|ask|skip|update] [--prune] [--yes] [--open] [--quiet]
+// Runs Build Gallery (or one image stage, one shard, the pages) headless. Progress and questions
 // go to err; the closing summary to the console's output.
 int BuildCommand(const QStringList &arguments, const TConsole &console, std::FILE *err);

@@ -83,8 +83,11 @@ QString TableAlignmentLine(const TProject &project);
 // reference, so names in every script survive in text and attributes (the
 // page writers keep such characters out of scripts themselves).
 QByteArray EncodePage(const QStringList &lines, THTMLFilesEncoding encoding);
+// Whether the file at path is a plain file that holds exactly data.
+bool SameFileContent(const QString &path, const QByteArray &data);
 // Writes the lines to path whole or not at all; a read-only page is kept and
-// the write fails.
+// the write fails. A file that already holds exactly these bytes is left
+// alone.
 void WriteLines(const QString &path, const QStringList &lines, THTMLFilesEncoding encoding);
 // WriteLines in the project's HTMLFilesEncoding.
 void WritePage(const TProject &project, const QString &path, const QStringList &lines);

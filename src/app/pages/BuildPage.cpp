@@ -24,7 +24,7 @@ TBuildPage::TBuildPage(QWidget *parent)
     auto *inner = new QVBoxLayout(group);
 
     inner->addWidget(
-        MakeRadioGroup(group, "OverwriteImgRadio", QStringLiteral("Existing Files"), "OverwriteImages", 3));
+        MakeRadioGroup(group, "OverwriteImgRadio", QStringLiteral("Existing Files"), "OverwriteImages", 4));
     auto *row = new QHBoxLayout;
     QGroupBox *encoding = MakeGroup(group, QStringLiteral(" Output HTML files encoding "));
     auto *encodingLayout = new QHBoxLayout(encoding);
