@@ -647,6 +647,7 @@ void TGalleryBuilder::BuildThumbPages()
             return;
     }
     MeasureMovies();
+    ReadDatesTaken(fProject, fOutputs);
     ::BuildThumbPages(
         fProject, fOutputs,
         [this](int current, int total, bool done) { ShowProgress(TProgressKind::ThumbPages, current, total, done); },
@@ -666,6 +667,7 @@ void TGalleryBuilder::BuildImagePages()
     }
     GetBackground(fProject);
     MeasureMovies();
+    ReadDatesTaken(fProject, fOutputs);
     ::BuildImagePages(fProject, fOutputs, [this](int current, int total, bool done) {
         ShowProgress(TProgressKind::ImagePages, current, total, done);
     });

@@ -290,6 +290,9 @@ bool OutputImageMakesThumbnail(const TProject &project, const TOutputEntry &outp
 // when thumbnails link to them. What the page writers need to run without
 // building a single image.
 TGalleryOutputs MeasureGalleryOutputs(const TProject &project);
+// Fills in when each photo was taken, once, when a caption or ALT text shows
+// it.
+void ReadDatesTaken(const TProject &project, TGalleryOutputs &outputs);
 
 // The forecast of an update build of project (its TargetDir), read from the
 // build record without building anything.

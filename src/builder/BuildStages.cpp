@@ -3,9 +3,11 @@
 // overwrite questions stay in file order on the calling thread.
 
 #include "builder/BuildDriver.h"
+
 #include "builder/WorkerPool.h"
 #include "html/OutputNames.h"
 #include "html/Utils.h"
+#include "imaging/ExifTags.h"
 #include "imaging/ImageHeader.h"
 #include "imaging/PictureSource.h"
 #include "imaging/ResampleKernels.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -431,5 +434,19 @@ TGalleryOutputs MeasureGalleryOutputs(const TProject &project)
             !ReadMovieSize(source, entry.MovieWidth, entry.MovieHeight))
             entry.MovieWidth = entry.MovieHeight = 0;
     }
+    ReadDatesTaken(project, outputs);
     return outputs;
+}
+
+void ReadDatesTaken(const TProject &project, TGalleryOutputs &outputs)
+{
+    auto shown = [](TThumbText kind) { return kind == ttDateTaken || kind == ttDateTimeTaken; };
+    if (!shown(project.ThumbDescription) && !shown(project.ThumbALT))
+        return;
+    const size_t count = std::min(project.FilesList.size(), outputs.Entries.size());
+    for (size_t i = 0; i < count; ++i) {
+        TOutputEntry &entry = outputs.Entries[i];
+        if (!entry.DateTaken.isValid())
+            entry.DateTaken = PictureDateTaken(project.FilesList[i].FileName);
+    }
 }

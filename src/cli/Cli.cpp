@@ -12,11 +12,14 @@ Lumafold turns photos and movies into a static web gallery. These commands
 create and change project files without opening a window.
 
 Commands:
-  new PROJECT.lfp [--target DIR] [FILE|FOLDER ...]
+  new PROJECT.lfp [--target DIR] [--modern] [FILE|FOLDER ...]
         Create a project with default settings. A folder adds its supported
         pictures and movies (not those of its sub-folders), sorted by name.
-        --target DIR sets the gallery's target folder. An existing project
-        file is never overwritten.
+        --target DIR sets the gallery's target folder. --modern turns on
+        the choices for today's browsers and phones: FitPages,
+        ModernImages, KeyboardPaging, the browser's own movie player
+        (imEmbedMediaPlayer, imEmbedWMP), RemoveGPS and NeverEnlarge. An
+        existing project file is never overwritten.
   add PROJECT.lfp FILE|FOLDER ...
         Append files to the project's file list, folders as with new.
   set PROJECT.lfp NAME=VALUE ...

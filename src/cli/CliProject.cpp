@@ -1,6 +1,7 @@
 #include "cli/CliProject.h"
 
 #include "cli/CliSupport.h"
+#include "project/ModernPreset.h"
 #include "project/ProjectDocument.h"
 #include "project/ProjectLock.h"
 #include "project/ProjectSettings.h"
@@ -55,7 +56,14 @@ QString Parsed(const TSetting &setting, const QString &value)
 
 int NewCommand(const QStringList &args, const TConsole &console)
 {
-    const TCommandArgs parsed = ParseCommandArgs(args, {QStringLiteral("--target")});
+    // --modern takes no value: it is taken out before the other options.
+    QStringList rest = args;
+    const qsizetype optionsEnd = rest.indexOf(QStringLiteral("--"));
+    const qsizetype modernAt = rest.indexOf(QStringLiteral("--modern"));
+    const bool modern = modernAt >= 0 && (optionsEnd < 0 || modernAt < optionsEnd);
+    if (modern)
+        rest.removeAt(modernAt);
+    const TCommandArgs parsed = ParseCommandArgs(rest, {QStringLiteral("--target")});
     if (parsed.Positional.isEmpty() || parsed.Positional.first().isEmpty())
         throw EUsageError(MissingProject(QStringLiteral("new")));
     const QString projectPath = parsed.Positional.first();
@@ -69,6 +77,10 @@ int NewCommand(const QStringList &args, const TConsole &console)
     AppendFiles(document, collected.Files);
     if (const QString target = parsed.Values.at(0); !target.isEmpty())
         document.SetValue(QStringLiteral("TargetDir"), WithSeparator(AbsolutePath(target)));
+    if (modern) {
+        for (const auto &[name, value] : ModernPagesSettings())
+            document.SetValue(name, value);
+    }
     document.SaveAs(AbsolutePath(projectPath));
     console.PrintLine(QStringLiteral("Created %1 with %2%3.")
                           .arg(AbsolutePath(projectPath), FileCountText(collected), SkippedText(collected)));

@@ -8,7 +8,7 @@ class TConsole;
 // the exit status, and throws EUsageError (bad usage, nothing written) or
 // EError (the operation failed) with the message for the user.
 
-// new PROJECT.lfp [--target DIR] [FILE|FOLDER ...]
+// new PROJECT.lfp [--target DIR] [--modern] [FILE|FOLDER ...]
 int NewCommand(const QStringList &args, const TConsole &console);
 // add PROJECT.lfp FILE|FOLDER ...
 int AddCommand(const QStringList &args, const TConsole &console);

@@ -1,10 +1,11 @@
 #include "controls/ColorSwatch.h"
 
+#include "controls/Accessibility.h"
+
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 namespace {
 
@@ -14,13 +15,35 @@ bool IsPressKey(const QKeyEvent *event)
            (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
 }
 
+void AnnounceColour(QWidget *widget, const QColor &colour)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent event(widget, colour.name().toUpper());
+    QAccessible::updateAccessibility(&event);
+}
+
+// A two-tone outline: the window's dark shade outside, and inside it the
+// colour that contrasts most with the filling, so the edge shows on any
+// colour and any window background.
+void DrawOutline(QPainter &painter, const QRect &rect, const QColor &fill, const QPalette &palette)
+{
+    painter.setPen(palette.color(QPalette::Dark));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    painter.setPen(ReadableOn(fill));
+    painter.drawRect(rect.adjusted(1, 1, -2, -2));
+}
+
 } // namespace
 
 TColorSwatch::TColorSwatch(QWidget *parent)
     : QFrame(parent)
 {
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setLineWidth(1);
+    InstallControlAccessibility();
+    RenewAccessibleInterface(this);
+    setFrameStyle(QFrame::NoFrame);
+    setContentsMargins(2, 2, 2, 2);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -31,6 +54,7 @@ void TColorSwatch::SetColor(const QColor &color)
         return;
     fColor = color;
     update();
+    AnnounceColour(this, fColor);
 }
 
 QSize TColorSwatch::sizeHint() const
@@ -42,20 +66,18 @@ QSize TColorSwatch::sizeHint() const
     return QSize(2 * h, h + 4);
 }
 
-void TColorSwatch::paintEvent(QPaintEvent *event)
+void TColorSwatch::paintEvent(QPaintEvent *)
 {
-    {
-        QPainter painter(this);
-        painter.fillRect(contentsRect(), fColor);
-        if (hasFocus()) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = contentsRect().adjusted(1, 1, -1, -1);
-            focus.backgroundColor = fColor;
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-        }
+    QPainter painter(this);
+    painter.fillRect(rect(), fColor);
+    DrawOutline(painter, rect(), fColor, palette());
+    if (hasFocus()) {
+        // A dotted ring in the contrasting colour, inside the outline.
+        QPen pen(ReadableOn(fColor), 1, Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(3, 3, -4, -4));
     }
-    QFrame::paintEvent(event);
 }
 
 void TColorSwatch::mouseReleaseEvent(QMouseEvent *event)
@@ -77,6 +99,8 @@ void TColorSwatch::keyPressEvent(QKeyEvent *event)
 TClickLabel::TClickLabel(const QString &text, QWidget *parent)
     : QLabel(text, parent)
 {
+    InstallControlAccessibility();
+    RenewAccessibleInterface(this);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     // Drawn over the colour of the panel that holds it.
@@ -84,17 +108,45 @@ TClickLabel::TClickLabel(const QString &text, QWidget *parent)
     setAutoFillBackground(false);
 }
 
-QColor TClickLabel::TextColor() const
-{
-    return palette().color(QPalette::WindowText);
-}
-
 void TClickLabel::SetTextColor(const QColor &color)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, color);
-    p.setColor(QPalette::Text, color);
-    setPalette(p);
+    if (fColor == color)
+        return;
+    const bool chipChanged = fColor.isValid() != color.isValid();
+    fColor = color;
+    if (chipChanged)
+        updateGeometry();
+    update();
+    AnnounceColour(this, fColor);
+}
+
+QColor TClickLabel::BackgroundColor() const
+{
+    if (auto *swatch = qobject_cast<const TColorSwatch *>(parentWidget()))
+        return swatch->Color();
+    return palette().color(QPalette::Window);
+}
+
+QColor TClickLabel::CaptionColor() const
+{
+    return ReadableOn(BackgroundColor());
+}
+
+int TClickLabel::ChipSide() const
+{
+    return fColor.isValid() ? fontMetrics().ascent() : 0;
+}
+
+QSize TClickLabel::sizeHint() const
+{
+    const int chip = ChipSide();
+    return QLabel::sizeHint() + QSize(chip ? chip + 4 : 0, 0);
+}
+
+QSize TClickLabel::minimumSizeHint() const
+{
+    const int chip = ChipSide();
+    return QLabel::minimumSizeHint() + QSize(chip ? chip + 4 : 0, 0);
 }
 
 void TClickLabel::mouseReleaseEvent(QMouseEvent *event)
@@ -125,13 +177,26 @@ void TClickLabel::focusOutEvent(QFocusEvent *event)
     update();
 }
 
-void TClickLabel::paintEvent(QPaintEvent *event)
+void TClickLabel::paintEvent(QPaintEvent *)
 {
-    QLabel::paintEvent(event);
-    if (!hasFocus())
-        return;
     QPainter painter(this);
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    const QColor caption = CaptionColor();
+    QRect area = contentsRect();
+    if (const int chip = ChipSide()) {
+        const QRect box(area.left(), area.top() + (area.height() - chip) / 2, chip, chip);
+        painter.fillRect(box, fColor);
+        // Outlined in the caption's colour, so the chip shows even when its
+        // colour is the background's.
+        painter.setPen(caption);
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        area.setLeft(box.right() + 5);
+    }
+    painter.setPen(caption);
+    painter.setFont(font());
+    painter.drawText(area, int(alignment()) | Qt::TextShowMnemonic, text());
+    if (hasFocus()) {
+        QPen pen(caption, 1, Qt::DotLine);
+        painter.setPen(pen);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }

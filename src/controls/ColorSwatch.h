@@ -3,9 +3,10 @@
 #include <QFrame>
 #include <QLabel>
 
-// A small sunken panel showing a colour, clicked (or, with the keyboard
-// focus, pressed with Space or Enter) to choose another. Also the panel
-// behind the page colour labels, which it may hold as children.
+// A small panel showing a colour, clicked (or, with the keyboard focus,
+// pressed with Space or Enter) to choose another. Its border shows on any
+// colour and any window background. Also the panel behind the page colour
+// labels, which it may hold as children.
 class TColorSwatch : public QFrame
 {
     Q_OBJECT
@@ -31,7 +32,10 @@ private:
 };
 
 // A label that is clicked (or pressed with Space or Enter) like a button:
-// the colour labels of the page colours and of the table caption.
+// the colour labels of the page colours and of the table caption. It shows
+// its colour in a chip before its caption, and draws the caption in black or
+// white, whichever reads on the panel behind it, so it stays readable when a
+// colour is close to the background's.
 class TClickLabel : public QLabel
 {
     Q_OBJECT
@@ -39,9 +43,18 @@ class TClickLabel : public QLabel
 public:
     explicit TClickLabel(const QString &text = QString(), QWidget *parent = nullptr);
 
-    // The colour the label's text is drawn in.
-    QColor TextColor() const;
+    // The colour the label stands for.
+    QColor TextColor() const { return fColor; }
     void SetTextColor(const QColor &color);
+
+    // The colour the caption is drawn on: the swatch behind the label, or
+    // the window's.
+    QColor BackgroundColor() const;
+    // The colour the caption is drawn in.
+    QColor CaptionColor() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     void clicked();
@@ -52,4 +65,9 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    int ChipSide() const;
+
+    QColor fColor; // none: no chip
 };

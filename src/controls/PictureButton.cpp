@@ -88,7 +88,15 @@ void TPictureButton::paintEvent(QPaintEvent *)
         face = fColours.Hot;
     painter.fillRect(area, face);
 
-    if (down) {
+    if (isChecked() && !fColours.Down.isValid()) {
+        // Chosen from a set, with no colours of its own: the selection
+        // colour, in the desktop's style, so it stands out from the rest.
+        QColor fill = palette().color(QPalette::Highlight);
+        fill.setAlpha(70);
+        painter.fillRect(area, fill);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRect(area.adjusted(1, 1, -1, -1));
+    } else if (down) {
         const QColor shadow = fColours.Shadow.isValid() ? fColours.Shadow : palette().color(QPalette::Dark);
         const QColor highlight = fColours.Highlight.isValid() ? fColours.Highlight : palette().color(QPalette::Light);
         painter.setPen(shadow);

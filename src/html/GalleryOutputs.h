@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include <vector>
@@ -24,6 +25,9 @@ struct TOutputEntry
     // link to the movie; 0 x 0 when it could not be read.
     int MovieWidth = 0;
     int MovieHeight = 0;
+    // When the photo was taken (Exif DateTimeOriginal, else the source
+    // file's time), read by the build only when a caption asks for it.
+    QDateTime DateTaken;
 };
 
 // The outputs of the image and thumbnail stages that the page writers read:

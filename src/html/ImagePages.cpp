@@ -1,6 +1,7 @@
 #include "html/ImagePages.h"
 
 #include "html/GalleryOutputs.h"
+#include "html/ModernPages.h"
 #include "html/NavImages.h"
 #include "html/OutputNames.h"
 #include "html/PageFormat.h"
@@ -107,9 +108,19 @@ void AddMainContent(QStringList &lines, const TProject &project, const TGalleryO
     const QString width = QString::number(outputs.Entry(i).ImageWidth);
     const QString height = QString::number(outputs.Entry(i).ImageHeight);
     if (project.imEmbedMediaPlayer && project.IsMediaFile(i)) {
-        const QString code = project.imEmbedWMP ? BuiltInMediaCode() : project.imCustomMediaCode;
         // The movie lies beside the page: its name is a link.
-        lines << FillMediaCode(code, width, height, EncodeEntities(UrlPathName(SourceFileName(project, i))));
+        const QString movie = EncodeEntities(UrlPathName(SourceFileName(project, i)));
+        if (project.imEmbedWMP) {
+            // Browsers play movies themselves now; the movie's frame, its
+            // output image, shows until it plays.
+            const QString poster = EncodeEntities(ImageRef(project, outputs.Entry(i).ImageName, false));
+            lines << FormatLine("<video controls playsinline preload=\"metadata\" width=\"%s\" height=\"%s\" "
+                                "poster=\"%s\" src=\"%s\"><a href=\"%s\">%s</a></video>",
+                                {EncodeEntities(width), EncodeEntities(height), poster, movie, movie,
+                                 EncodeEntities(SourceFileName(project, i))});
+            return;
+        }
+        lines << FillMediaCode(project.imCustomMediaCode, width, height, movie);
         return;
     }
     const QString address = ImageRef(project, outputs.Entry(i).ImageName, false);
@@ -119,8 +130,11 @@ void AddMainContent(QStringList &lines, const TProject &project, const TGalleryO
         alt.truncate(dot);
     if (project.imLinkImages)
         lines << ImageLinkOpening(project, outputs, i);
-    lines << FormatLine("<img align=\"middle\" src=\"%s\" width=\"%s\" height=\"%s\" alt=\"%s\">",
-                        {EncodeEntities(address), EncodeEntities(width), EncodeEntities(height), EncodeEntities(alt)});
+    QString image =
+        FormatLine("<img align=\"middle\" src=\"%s\" width=\"%s\" height=\"%s\" alt=\"%s\">",
+                   {EncodeEntities(address), EncodeEntities(width), EncodeEntities(height), EncodeEntities(alt)});
+    image.insert(image.size() - 1, MainImageAttributes(project));
+    lines << image;
     if (project.imLinkImages)
         lines << QStringLiteral("</a>");
 }
@@ -154,6 +168,20 @@ QStringList ImagePageLines(const TProject &project, const TGalleryOutputs &outpu
         lines << ImageNavBar(project, pageNames, i);
     lines << L("</td></tr>") << BottomTitleLine(project, TPageKind::Image) << L("</td></tr>") << L("</table>");
     AppendPageFooter(lines, project, TPageKind::Image);
+    if (project.KeyboardPaging) {
+        const qsizetype last = pageNames.size() - 1;
+        TPagingKeys keys;
+        keys.Gallery = UrlPathName(GalleryPageName(project, i));
+        if (i > 0) {
+            keys.First = UrlPathName(pageNames.at(0));
+            keys.Previous = UrlPathName(pageNames.at(i - 1));
+        }
+        if (i < last) {
+            keys.Next = UrlPathName(pageNames.at(i + 1));
+            keys.Last = UrlPathName(pageNames.at(last));
+        }
+        lines << KeyboardPagingScript(project, keys);
+    }
     lines << L("</body></html>");
     return lines;
 }
@@ -170,16 +198,6 @@ TNavImageNames ImageNavImageNames(const TProject &project)
             QStringLiteral("navhome") + NavImageExtension(project.imGalleryFile),
             QStringLiteral("navnext") + NavImageExtension(project.imNextFile),
             QStringLiteral("navlast") + NavImageExtension(project.imLastFile)};
-}
-
-QString BuiltInMediaCode()
-{
-    return QStringLiteral(
-        "<object id=\"MediaPlayer\" classid=\"CLSID:22D6f312-B0F6-11D0-94AB-0080C74C7E95\"  width=\"%WIDTH%\" "
-        "height=\"%HEIGHTMP%\" type=\"application/x-oleobject\"><param name=\"fileName\" value=\"%FILENAME%\"><param "
-        "name=\"Showcontrols\" value=\"True\"><param name=\"autoStart\" value=\"True\"><PARAM NAME=\"BufferingTime\" "
-        "VALUE=\"5\"><PARAM NAME=\"ShowStatusBar\" VALUE=\"True\"><embed type=\"application/x-mplayer2\" "
-        "src=\"%FILENAME%\" name=\"MediaPlayer\" width=\"%WIDTH%\" height=\"%HEIGHT%\"></embed></object>");
 }
 
 QString FillMediaCode(const QString &code, const QString &width, const QString &height, const QString &fileName)

@@ -27,6 +27,3 @@ TNavImageNames ImageNavImageNames(const TProject &project);
 // happens to hold a marker stays as it is). %HEIGHTMP% is height + 72, room
 // for the player's controls.
 QString FillMediaCode(const QString &code, const QString &width, const QString &height, const QString &fileName);
-
-// The built-in (Windows Media Player) markup with its markers.
-QString BuiltInMediaCode();

@@ -1,5 +1,6 @@
 #include "html/PageHead.h"
 
+#include "html/ModernPages.h"
 #include "html/PageFormat.h"
 #include "html/Utils.h"
 #include "project/AtomicFile.h"
@@ -109,6 +110,7 @@ QStringList GetCSSStrings(const TProject &project)
     lines << FormatLine(".btable { border: %dpx solid %s; }", {project.TableBorder, project.BorderColor});
     lines << FormatLine(".tableheader {\tbackground-color: %s; color: %s; }",
                         {project.TableHeaderBackColor, project.TableHeaderTextColor});
+    lines << FitPagesCss(project);
     return lines;
 }
 

@@ -1,5 +1,7 @@
 #include "html/SlideShow.h"
 
+#include "html/ModernPages.h"
+
 #include "html/GalleryOutputs.h"
 #include "html/ImagePages.h"
 #include "html/NavImages.h"
@@ -199,10 +201,14 @@ void AddBody(QStringList &lines, const TProject &project, const TGalleryOutputs 
                         {project.Cellspacing, project.Cellpadding})
           << L("<tr><td align=\"center\" valign=\"middle\">");
     const QString first = any ? ImageRef(project, outputs.Entry(0).ImageName, false) : QString();
-    lines << FormatLine("<img name=\"anImg\" id=\"anImg\" align=\"middle\" src=\"%s\" alt=\"%s\">",
-                        {EncodeEntities(first), QStringLiteral("Slideshow")});
+    QString image = FormatLine("<img name=\"anImg\" id=\"anImg\" align=\"middle\" src=\"%s\" alt=\"%s\">",
+                               {EncodeEntities(first), QStringLiteral("Slideshow")});
+    image.insert(image.size() - 1, MainImageAttributes(project));
+    lines << image;
     lines << L("</td></tr></table>") << BottomTitleLine(project, TPageKind::SlideShow) << L("</td></tr></table>");
     AppendPageFooter(lines, project, TPageKind::SlideShow);
+    if (project.KeyboardPaging)
+        lines << SlideShowPagingScript(project);
     lines << L("</body></html>");
 }
 

@@ -1,5 +1,6 @@
 #include "html/ThumbPages.h"
 
+#include "html/ModernPages.h"
 #include "html/NavImages.h"
 #include "html/OutputNames.h"
 #include "html/PageFormat.h"
@@ -163,6 +164,12 @@ bool TThumbPageWriter::BuildPage(int page, QStringList &lines)
         lines << QStringLiteral("</td></tr>");
     }
 
+    // ModernImages: the attributes go in before the end of the image tag.
+    const QString imageAttributes = ThumbImageAttributes(p);
+    auto WithImageAttributes = [&](QString line, const QString &end) {
+        line.insert(line.size() - end.size(), imageAttributes);
+        return line;
+    };
     for (int row = 0; row < rows; ++row) {
         const int rowStart = fNext;
         lines << QStringLiteral("<tr align=\"center\" valign=\"middle\">");
@@ -173,22 +180,27 @@ bool TThumbPageWriter::BuildPage(int page, QStringList &lines)
                 // An invisible copy of the last thumbnail keeps the cells of
                 // a partly filled last page the size of the others.
                 const int last = fileCount - 1;
-                lines << FormatLine(
-                    "<td><img style=\"visibility:hidden\" src=\"%s\" width=\"%s\" height=\"%s\" border=\"0\"></td>",
-                    {ThumbSource(last), fOutputs.Entry(last).ThumbWidth, fOutputs.Entry(last).ThumbHeight});
+                lines << WithImageAttributes(
+                    FormatLine("<td><img style=\"visibility:hidden\" src=\"%s\" width=\"%s\" height=\"%s\" "
+                               "border=\"0\"></td>",
+                               {ThumbSource(last), fOutputs.Entry(last).ThumbWidth, fOutputs.Entry(last).ThumbHeight}),
+                    QStringLiteral("></td>"));
                 continue;
             }
             const int k = fNext++;
             lines << FormatLine("<td><a href=\"%s\" target=\"%s\">", {LinkOf(k), fTarget});
             if (alt)
-                lines << FormatLine(
-                    "<img src=\"%s\" width=\"%s\" height=\"%s\" border=\"0\" align=\"middle\" alt=\"%s\"></a></td>",
-                    {ThumbSource(k), fOutputs.Entry(k).ThumbWidth, fOutputs.Entry(k).ThumbHeight,
-                     GetThumbTextHtml(p, fOutputs, k, p.ThumbALT)});
+                lines << WithImageAttributes(
+                    FormatLine("<img src=\"%s\" width=\"%s\" height=\"%s\" border=\"0\" align=\"middle\" "
+                               "alt=\"%s\"></a></td>",
+                               {ThumbSource(k), fOutputs.Entry(k).ThumbWidth, fOutputs.Entry(k).ThumbHeight,
+                                GetThumbTextHtml(p, fOutputs, k, p.ThumbALT)}),
+                    QStringLiteral("></a></td>"));
             else
-                lines << FormatLine(
-                    "<img src=\"%s\" width=\"%s\" height=\"%s\" border=\"0\" align=\"middle\"></a></td>",
-                    {ThumbSource(k), fOutputs.Entry(k).ThumbWidth, fOutputs.Entry(k).ThumbHeight});
+                lines << WithImageAttributes(
+                    FormatLine("<img src=\"%s\" width=\"%s\" height=\"%s\" border=\"0\" align=\"middle\"></a></td>",
+                               {ThumbSource(k), fOutputs.Entry(k).ThumbWidth, fOutputs.Entry(k).ThumbHeight}),
+                    QStringLiteral("></a></td>"));
         }
         lines << QStringLiteral("</tr>");
         if (captions) {

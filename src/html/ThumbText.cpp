@@ -67,7 +67,7 @@ QString GetThumbText(const TProject &project, const TGalleryOutputs &outputs, in
 {
     if (thumbID < 0 || thumbID >= int(project.FilesList.size()))
         return QString();
-    if (descID < ttDimensions || descID > ttShortDescription)
+    if (!IsThumbTextShown(descID))
         descID = ttDimensions;
 
     const TFileInfo &entry = project.FilesList[size_t(thumbID)];
@@ -108,6 +108,14 @@ QString GetThumbText(const TProject &project, const TGalleryOutputs &outputs, in
         if (movie && !file.exists())
             file = QFileInfo(entry.FileName);
         return file.exists() ? DateText(file.lastModified(), descID == ttFileDateTime) : QString();
+    }
+    case ttDateTaken:
+    case ttDateTimeTaken: {
+        // The build reads the camera's date; without one, the source's time.
+        QDateTime taken = output.DateTaken;
+        if (!taken.isValid() && QFileInfo::exists(entry.FileName))
+            taken = QFileInfo(entry.FileName).lastModified();
+        return DateText(taken, descID == ttDateTimeTaken);
     }
     default:
         return IsBlank(entry.Description) ? QStringLiteral("&nbsp;") : entry.Description;

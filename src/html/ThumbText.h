@@ -10,7 +10,9 @@
 //   ttDimensions "W x H", ttFileName (".jpg" for pictures), ttFileNameWithoutExt,
 //   ttFileSizeBytes, ttFileSizeKB, ttFileSizeMB (powers of ten, two decimals),
 //   ttFileDate, ttFileDateTime (modification, system locale),
-//   ttShortDescription ("&nbsp;" when blank).
+//   ttShortDescription ("&nbsp;" when blank),
+//   ttDateTaken, ttDateTimeTaken (outputs' DateTaken, else the source file's
+//   modification time).
 // A kind outside these counts as ttDimensions. Dimensions are those the build
 // measured (outputs): the output image's, or a movie's own frame when
 // thumbnails link to videos; an image the build did not find gives "0 x 0".
@@ -28,5 +30,5 @@ QString GetThumbTextHtml(const TProject &project, const TGalleryOutputs &outputs
 // list, make none).
 inline bool IsThumbTextShown(TThumbText kind)
 {
-    return kind >= ttDimensions && kind <= ttShortDescription;
+    return (kind >= ttDimensions && kind <= ttShortDescription) || kind == ttDateTaken || kind == ttDateTimeTaken;
 }

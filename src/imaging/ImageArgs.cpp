@@ -46,6 +46,8 @@ TPictureArgs CommonArgs(const TProject &p)
 {
     TPictureArgs a;
     a.AutoOrient = p.AutoOrient;
+    a.KeepMetadata = !p.RemoveEXIF;
+    a.RemoveLocation = p.RemoveGPS;
     a.Background = HtmlToColor(p.BackColor);
     a.StandInWidth = p.ImageWidth;
     a.StandInHeight = p.ImageHeight;
@@ -61,8 +63,8 @@ TPictureArgs ImageArgs(const TProject &p)
     a.IsThumb = false;
     a.Resize = p.ResizeImages;
     a.Box = {p.ImageWidth, p.ImageHeight, p.KeepImagesAspect, p.ImageResizeMethod};
+    a.NeverEnlarge = p.NeverEnlarge;
     a.RemoveRedEyes = p.imRedEyeRemoval;
-    a.KeepMetadata = !p.RemoveEXIF;
     if (p.AddWatermark)
         a.Watermark = WatermarkArgs(p);
     if (p.imImageFrames)

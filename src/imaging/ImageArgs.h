@@ -76,6 +76,8 @@ struct TPictureArgs
     // Resized into Box (thumbnails always are).
     bool Resize = false;
     TResizeBox Box;
+    // A picture smaller than Box keeps its size.
+    bool NeverEnlarge = false;
     // Decode every pixel of a picture source, never a smaller scale while
     // loading: the resize filter alone makes the result, as it does for a
     // source that cannot shrink while it loads (a thumbnail made from an
@@ -84,6 +86,8 @@ struct TPictureArgs
     bool AutoOrient = true;
     bool RemoveRedEyes = false;
     bool KeepMetadata = true;
+    // The metadata kept loses its location tags.
+    bool RemoveLocation = false;
     std::optional<TWatermarkArgs> Watermark;
     std::optional<TFrameArgs> Frame;
     std::optional<TShadowArgs> Shadow;

@@ -1,11 +1,14 @@
 #include "imaging/RenderPicture.h"
 
+#include "imaging/ExifTags.h"
 #include "imaging/ImageEffects.h"
 #include "imaging/ImageFrame.h"
 #include "imaging/MovieFrame.h"
 #include "imaging/PictureSource.h"
 #include "imaging/ResampleKernels.h"
 #include "imaging/Watermark.h"
+
+#include <algorithm>
 
 using vips::VImage;
 
@@ -32,6 +35,8 @@ public:
         VImage image = IsMovieFileName(fSourceFile) ? LoadMediaFrame() : LoadPicture();
         if (!fArgs.KeepMetadata)
             fMetadata.Clear();
+        else if (fArgs.RemoveLocation)
+            RemoveLocationTags(fMetadata);
         if (fArgs.Watermark)
             image = DrawWatermark(image, *fArgs.Watermark);
         if (fArgs.Frame)
@@ -48,6 +53,18 @@ public:
     }
 
 private:
+    // The size a width x height picture is resized to.
+    TPixelSize BoxSize(int width, int height) const
+    {
+        const TResizeBox &box = fArgs.Box;
+        const TPixelSize target = ResampleSize(width, height, box.Width, box.Height, box.KeepAspect);
+        if (!fArgs.NeverEnlarge)
+            return target;
+        if (!box.KeepAspect)
+            return {std::min(width, target.Width), std::min(height, target.Height)};
+        return target.Width > width || target.Height > height ? TPixelSize{width, height} : target;
+    }
+
     VImage Turned(VImage image, int orientation) const
     {
         return TurnImage(std::move(image), orientation, fEntry.Rotate, fEntry.FlipHorz, fEntry.FlipVert, fBackground);
@@ -83,8 +100,7 @@ private:
             VImage image = redEyes(turn(load(source.Width(), source.Height())));
             if (!fArgs.Resize)
                 return image;
-            const TPixelSize target =
-                ResampleSize(image.width(), image.height(), box.Width, box.Height, box.KeepAspect);
+            const TPixelSize target = BoxSize(image.width(), image.height());
             CheckPictureSize(target.Width, target.Height);
             return ResampleImage(image, target.Width, target.Height, box.Filter);
         }
@@ -95,8 +111,7 @@ private:
         const bool swap = OrientationSwapsSides(orientation) != SwapsSides(fEntry.Rotate);
         const int turnedW = swap ? source.Height() : source.Width();
         const int turnedH = swap ? source.Width() : source.Height();
-        const TPixelSize target = fArgs.Resize ? ResampleSize(turnedW, turnedH, box.Width, box.Height, box.KeepAspect)
-                                               : TPixelSize{turnedW, turnedH};
+        const TPixelSize target = fArgs.Resize ? BoxSize(turnedW, turnedH) : TPixelSize{turnedW, turnedH};
         CheckPictureSize(target.Width, target.Height);
         const TPixelSize unturned = swap ? TPixelSize{target.Height, target.Width} : target;
         VImage image = fArgs.DecodeWhole ? redEyes(load(source.Width(), source.Height()))
@@ -120,10 +135,9 @@ private:
             image = RemoveRedEyes(image);
         if (!fArgs.Resize)
             return image;
-        const TResizeBox &box = fArgs.Box;
-        const TPixelSize target = ResampleSize(image.width(), image.height(), box.Width, box.Height, box.KeepAspect);
+        const TPixelSize target = BoxSize(image.width(), image.height());
         CheckPictureSize(target.Width, target.Height);
-        return ResampleImage(image, target.Width, target.Height, box.Filter);
+        return ResampleImage(image, target.Width, target.Height, fArgs.Box.Filter);
     }
 
     const QString &fSourceFile;

@@ -147,7 +147,8 @@ const QStringList &ThumbTextNames()
 {
     static const QStringList list =
         MakeList({"Dimensions", "File name", "File name (without ext)", "File size (bytes)", "File size (KB)",
-                  "File size (MB)", "File creation date", "File creation date/time", "Short description", "None"});
+                  "File size (MB)", "File creation date", "File creation date/time", "Short description", "None",
+                  "Date taken", "Date/time taken"});
     return list;
 }
 

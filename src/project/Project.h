@@ -48,7 +48,12 @@ enum TThumbText : int {
     ttFileDate,
     ttFileDateTime,
     ttShortDescription,
-    ttNone
+    ttNone,
+    // When the photo was taken (Exif DateTimeOriginal, else the source
+    // file's time): after ttNone, so the stored values above keep their
+    // meaning.
+    ttDateTaken,
+    ttDateTimeTaken
 };
 
 // How output images and thumbnails are named.
@@ -187,6 +192,7 @@ public:
     int imMaxFileSize;
     QString ImageFrameFile;
     bool AutoOrient;
+    bool NeverEnlarge;
     bool AddWatermark;
     TPosition WMPosition;
     int WMOffsetX;
@@ -224,6 +230,7 @@ public:
     bool imShowLongDescription;
     TNavPosition imNavPos;
     int imNavCellWidth;
+    bool KeyboardPaging;
     QString imFirstText;
     QString imPreviousText;
     QString imGalleryText;
@@ -307,6 +314,8 @@ public:
     QString TableHAlign;
     QString TableVAlign;
     bool DisableRightMouse;
+    bool FitPages;
+    bool ModernImages;
     THTMLFilesEncoding HTMLFilesEncoding = hfeANSI;
 
     // Titles, header and footer, META
@@ -343,6 +352,7 @@ public:
     QString thServerPath;
     bool thUseServerPath;
     bool RemoveEXIF;
+    bool RemoveGPS;
     QString iFolder;
     QString iPrefix;
     TRenameMethod iRenameIndex;

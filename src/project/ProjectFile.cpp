@@ -253,6 +253,9 @@ void TProject::Open(const QString &fileName)
         // Projects from before automatic orientation keep their look: only an
         // explicit element turns it on.
         AutoOrient = false;
+        // Photos keep their owner's whereabouts private unless the file says
+        // otherwise, projects from before the setting too.
+        RemoveGPS = true;
 
         QHash<QString, QHash<QString, const TXmlNode *>> elements;
         for (const TSetting &s : ProjectSettings()) {

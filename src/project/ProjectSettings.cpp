@@ -144,6 +144,8 @@ const auto kSettings = std::to_array<TSetting>({
                 "font style of a text watermark: the sum of 8 bold, 4 italic, 2 underline, 1 strike-out"),
     SETTING_BOOL("Images", AutoOrient, true, Images, sfNone,
                  "turn pictures upright as their camera's orientation tag says"),
+    SETTING_BOOL("Images", NeverEnlarge, false, Images, sfNone,
+                 "resizing never enlarges a picture smaller than the box"),
 
     // Image pages
     SETTING_BOOL("ImagePages", imSlideShow, false, Modified, sfNone,
@@ -199,6 +201,8 @@ const auto kSettings = std::to_array<TSetting>({
                  "where image pages show their navigation"),
     SETTING_INT("ImagePages", imNavCellWidth, 80, 0, 1000, Modified, sfNone,
                 "width of a navigation cell on image pages, pixels"),
+    SETTING_BOOL("ImagePages", KeyboardPaging, false, Modified, sfNone,
+                 "image pages and the slideshow page with the arrow keys, Home, End and Escape"),
 
     // Thumbnails
     SETTING_INT("Thumbnails", ThumbWidth, 140, 20, 3000, Thumbs, sfPreview, "thumbnail width, pixels"),
@@ -307,6 +311,11 @@ const auto kSettings = std::to_array<TSetting>({
              [](TProject &p, const QString &v) { p.SetTableAlignment(StrToIntSetting(v)); }},
     SETTING_BOOL("GalleryGeneral", DisableRightMouse, false, Modified, sfNone,
                  "pages carry a script that blocks the browser's context menu"),
+    SETTING_BOOL("GalleryGeneral", FitPages, false, Modified, sfNone,
+                 "pages fit any screen: pictures scale down to its width, the thumbnail table reflows, "
+                 "links are large enough to touch"),
+    SETTING_BOOL("GalleryGeneral", ModernImages, false, Modified, sfNone,
+                 "browsers load thumbnails and pictures lazily and decode them asynchronously"),
     SETTING_ENUM("GalleryGeneral", HTMLFilesEncoding, THTMLFilesEncoding, hfeANSI, HTMLFilesEncodingNames, None,
                  sfKeptByInit, "encoding the pages are written in"),
 
@@ -369,7 +378,10 @@ const auto kSettings = std::to_array<TSetting>({
                  "server address used for thumbnails instead of their folder"),
     SETTING_BOOL("Output", thUseServerPath, false, Modified, sfNone, "use thServerPath"),
     SETTING_BOOL("Output", RemoveEXIF, false, Modified, sfImagePixels,
-                 "remove EXIF and other metadata from output images"),
+                 "remove EXIF and other metadata from output images and thumbnails"),
+    SETTING_BOOL("Output", RemoveGPS, true, Images, sfNone,
+                 "remove where a photo was taken (GPS and XMP location tags) from output images and thumbnails, "
+                 "keeping the rest of EXIF"),
 
     // Build
     SETTING_ENUM("Build", OverwriteImages, TExistingFiles, efOverwrite, ExistingFilesNames, Modified, sfNone,

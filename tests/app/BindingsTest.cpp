@@ -37,6 +37,7 @@ const TEdit kEdits[] = {
     {"ImgWidthSpinEdit", "1024", "ImageWidth", "1024", R::Images, false},
     {"ImgHeightSpinEdit", "700", "ImageHeight", "700", R::Images, false},
     {"KeepImgAspectChk", "", "KeepImagesAspect", "0", R::Images, false},
+    {"NeverEnlarge", "", "NeverEnlarge", "-1", R::Images, false},
     {"JPEGQualitySpinEdit", "90", "JPEGQuality", "90", R::Images, false},
     {"ImgResizeMethod", "down", "ImageResizeMethod", "6", R::Images, false},
     {"ProgressiveImg", "", "ProgressiveImage", "-1", R::Images, false},
@@ -75,6 +76,7 @@ const TEdit kEdits[] = {
     {"imEmbedCustomMedia", "", "imEmbedWMP", "0", R::Modified, false},
     {"CustomMediaPlayerMemo", "  <b>x</b>  ", "imCustomMediaCode", "<b>x</b>", R::Modified, false, "imEmbedWMP=0"},
     {"imCopyVideoFiles", "", "imCopyVideoFiles", "-1", R::Modified, false},
+    {"KeyboardPaging", "", "KeyboardPaging", "-1", R::Modified, false},
     {"imShowDescription", "", "imShowDescription", "-1", R::Modified, false},
     {"imShowLongDescription", "", "imShowLongDescription", "-1", R::Modified, false},
     // Thumbnails
@@ -127,6 +129,8 @@ const TEdit kEdits[] = {
     {"LinksTarget", "down", "LinksTarget", "3", R::Modified, false},
     {"NavFontSize", "14", "NavFontSize", "14", R::Modified, false},
     {"DisableRightMouse", "", "DisableRightMouse", "-1", R::Modified, false},
+    {"FitPages", "", "FitPages", "-1", R::Modified, false},
+    {"ModernImages", "", "ModernImages", "-1", R::Modified, false},
     {"A9", "", "TableAlignment", "8", R::Modified, false},
     {"A1", "", "TableAlignment", "0", R::Modified, false},
     {"MarginLeft", "5", "MarginLeft", "5", R::Modified, false},
@@ -201,6 +205,7 @@ const TEdit kEdits[] = {
     {"iRenameIndex", "down", "iRenameIndex", "1", R::Modified, false},
     {"iStartNumber", "7", "iStartNumber", "7", R::Modified, false},
     {"RemoveEXIF", "", "RemoveEXIF", "-1", R::Modified, false},
+    {"RemoveGPS", "", "RemoveGPS", "0", R::Images, false},
     {"thFolder", "t/", "thFolder", "t/", R::Thumbs, false},
     {"thUseServerPath", "", "thUseServerPath", "0", R::Modified, false},
     {"thServerPath", "http://s/t/", "thServerPath", "http://s/t/", R::Modified, false},
@@ -310,6 +315,19 @@ TEST_F(Bindings, AListChangedFromCodeOrAButtonPressedFromCodeRunsNoRule)
     EXPECT_EQ(Value("TableAlignment"), QStringLiteral("4"));
     EXPECT_EQ(Value("WMPosition"), QStringLiteral("6"));
     EXPECT_FALSE(Document().Modified());
+}
+
+TEST_F(Bindings, ModernPagesTurnsItsChoicesOnAndTheControlsShowThem)
+{
+    ShowProject(TProject());
+    Find<QAbstractButton>("ModernPagesButton")->click();
+    for (const char *name : {"FitPages", "ModernImages", "KeyboardPaging", "imEmbedMediaPlayer", "imEmbedWMP",
+                             "RemoveGPS", "NeverEnlarge"})
+        EXPECT_EQ(Value(name), QStringLiteral("-1")) << name;
+    for (const char *check : {"FitPages", "ModernImages", "KeyboardPaging", "RemoveGPS", "NeverEnlarge"})
+        EXPECT_TRUE(Find<QAbstractButton>(check)->isChecked()) << check;
+    EXPECT_EQ(Value("ImageWidth"), QStringLiteral("800"));
+    EXPECT_TRUE(Document().Modified());
 }
 
 TEST_F(Bindings, CancellingADialogChangesNothing)

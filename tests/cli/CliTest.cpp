@@ -74,7 +74,7 @@ TEST_F(Cli, HelpVersionAndUsage)
 {
     const TRun help = Lumafold({QStringLiteral("--help")});
     EXPECT_EQ(help.Status, 0);
-    EXPECT_TRUE(help.Out.contains(QStringLiteral("new PROJECT.lfp [--target DIR] [FILE|FOLDER ...]")));
+    EXPECT_TRUE(help.Out.contains(QStringLiteral("new PROJECT.lfp [--target DIR] [--modern] [FILE|FOLDER ...]")));
     EXPECT_TRUE(help.Out.contains(QStringLiteral("get prints a line break as \\n")));
     EXPECT_EQ(Lumafold({QStringLiteral("set"), QStringLiteral("--help")}).Status, 0);
 
@@ -123,6 +123,31 @@ TEST_F(Cli, NewTakesTheTargetFolderAbsolute)
 
     ASSERT_EQ(Lumafold({QStringLiteral("new"), QStringLiteral("q.lfp"), QStringLiteral("--target=site/")}).Status, 0);
     EXPECT_EQ(Opened(QStringLiteral("q.lfp")).TargetDir, Stored(QStringLiteral("site")) + u'/');
+}
+
+TEST_F(Cli, NewModernTurnsOnThePagesForTodaysBrowsers)
+{
+    MakePictureFolder();
+    ASSERT_EQ(
+        Lumafold({QStringLiteral("new"), QStringLiteral("m.lfp"), QStringLiteral("--modern"), QStringLiteral("pics")})
+            .Status,
+        0);
+    const TProject m = Opened(QStringLiteral("m.lfp"));
+    EXPECT_TRUE(m.FitPages && m.ModernImages && m.KeyboardPaging && m.RemoveGPS && m.NeverEnlarge);
+    EXPECT_TRUE(m.imEmbedMediaPlayer && m.imEmbedWMP);
+    EXPECT_EQ(FileNames(QStringLiteral("m.lfp")).size(), 3);
+    EXPECT_EQ(m.ImageWidth, 800); // the rest stays a new project's default
+
+    ASSERT_EQ(Lumafold({QStringLiteral("new"), QStringLiteral("p.lfp")}).Status, 0);
+    const TProject p = Opened(QStringLiteral("p.lfp"));
+    EXPECT_FALSE(p.FitPages || p.ModernImages || p.KeyboardPaging || p.NeverEnlarge || p.imEmbedMediaPlayer);
+    EXPECT_TRUE(p.RemoveGPS);
+
+    // After "--" it is a file name like any other.
+    EXPECT_EQ(
+        Lumafold({QStringLiteral("new"), QStringLiteral("q.lfp"), QStringLiteral("--"), QStringLiteral("--modern")})
+            .Status,
+        2);
 }
 
 TEST_F(Cli, NewRefusesWhatItCannotAdd)

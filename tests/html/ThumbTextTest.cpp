@@ -154,6 +154,28 @@ TEST_F(ThumbText, MovieDatesComeFromItsCopyOrElseItsSource)
     EXPECT_EQ(Text(1, 6), locale.toString(copyTime.date(), QLocale::ShortFormat));
 }
 
+TEST_F(ThumbText, DateTakenFromTheCameraElseTheSourceFile)
+{
+    const QDateTime fileTime(QDate(2022, 8, 9), QTime(10, 11, 12));
+    for (int i : {0, 1}) {
+        WriteBytes(fProject.FilesList[size_t(i)].FileName, 10);
+        SetModified(fProject.FilesList[size_t(i)].FileName, fileTime);
+    }
+    const QLocale locale = QLocale::system();
+    const QString fileDate = locale.toString(fileTime.date(), QLocale::ShortFormat);
+    // No Exif date: the source's own time, not the day the output was made.
+    EXPECT_EQ(Text(0, ttDateTaken), fileDate);
+    EXPECT_TRUE(Text(0, ttDateTimeTaken).startsWith(fileDate + u' ')) << Text(0, ttDateTimeTaken).toStdString();
+    EXPECT_EQ(Text(3, ttDateTaken), QString()); // no source
+
+    // The date the build read from the camera wins.
+    TGalleryOutputs outputs = MeasureGalleryOutputs(fProject);
+    const QDateTime taken(QDate(2015, 4, 5), QTime(6, 7, 8));
+    outputs.Entries[0].DateTaken = taken;
+    EXPECT_EQ(GetThumbText(fProject, outputs, 0, ttDateTaken), locale.toString(taken.date(), QLocale::ShortFormat));
+    EXPECT_TRUE(IsThumbTextShown(ttDateTaken) && IsThumbTextShown(ttDateTimeTaken) && !IsThumbTextShown(ttNone));
+}
+
 TEST_F(ThumbText, ShortDescriptionAndOutOfRangeKinds)
 {
     EXPECT_EQ(Text(0, 8), U("<b>bold</b>"));

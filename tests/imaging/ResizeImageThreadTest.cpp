@@ -58,6 +58,34 @@ TEST_F(ResizeImageThreadTest, OutputImagesFitTheBox)
     }
 }
 
+TEST_F(ResizeImageThreadTest, NeverEnlargeKeepsSmallPicturesTheirSize)
+{
+    const TSizeCase cases[] = {
+        {320, 240, 800, 600, true, 320, 240},   // smaller than the box: kept
+        {320, 240, 800, 600, false, 320, 240},  // without keep-aspect too
+        {1000, 240, 800, 600, false, 800, 240}, // each side shrinks, none grows
+        {500, 700, 800, 600, true, 429, 600},   // larger on one side: fitted
+        {1600, 1200, 800, 600, true, 800, 600}, // larger: shrunk as always
+    };
+    fProject->NeverEnlarge = true;
+    for (const TSizeCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.SourceW << "x" << c.SourceH << " keep " << c.Keep);
+        Save(Photo(c.SourceW, c.SourceH), Source(QStringLiteral("in.jpg")));
+        fProject->ImageWidth = c.BoxW;
+        fProject->ImageHeight = c.BoxH;
+        fProject->KeepImagesAspect = c.Keep;
+        const TJobResult r = RunJob(Source(QStringLiteral("in.jpg")), Dest(), fProject);
+        ASSERT_TRUE(r.Succeeded) << r.ErrorText.toStdString();
+        EXPECT_EQ(r.Width, c.ExpectW);
+        EXPECT_EQ(r.Height, c.ExpectH);
+    }
+    // Thumbnails are always made to their box.
+    Save(Photo(100, 80), Source(QStringLiteral("small.png")));
+    const TJobResult thumb = RunJob(Source(QStringLiteral("small.png")), Dest(), fProject, true);
+    ASSERT_TRUE(thumb.Succeeded);
+    EXPECT_EQ(thumb.Width, 140);
+}
+
 TEST_F(ResizeImageThreadTest, PictureOfTheBoxSizeKeepsItsPixels)
 {
     const vips::VImage source = Quadrants(640, 480);
@@ -126,9 +154,9 @@ TEST_F(ResizeImageThreadTest, ExifIsKeptOrRemoved)
     ASSERT_TRUE(RunJob(Source(QStringLiteral("in.jpg")), Dest(QStringLiteral("removed.jpg")), fProject).Succeeded);
     EXPECT_EQ(Load(Dest(QStringLiteral("removed.jpg"))).get_typeof(VIPS_META_EXIF_NAME), 0u);
 
-    // Thumbnails keep what the source carries.
+    // Thumbnails are cleaned as well.
     ASSERT_TRUE(RunJob(Source(QStringLiteral("in.jpg")), Dest(QStringLiteral("thumb.jpg")), fProject, true).Succeeded);
-    EXPECT_NE(makeOf(Load(Dest(QStringLiteral("thumb.jpg")))).find("Lumafold"), std::string::npos);
+    EXPECT_EQ(Load(Dest(QStringLiteral("thumb.jpg"))).get_typeof(VIPS_META_EXIF_NAME), 0u);
 }
 
 TEST_F(ResizeImageThreadTest, CommentsAndApplicationMarkersAreKeptOrRemoved)

@@ -234,6 +234,23 @@ TEST_F(ProjectFile, AutoOrientIsOnOnlyWhenTheFileSaysSo)
     }
 }
 
+TEST_F(ProjectFile, RemoveGpsIsOnUnlessTheFileSaysOtherwise)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"", true},
+        {"<Output/>", true},
+        {"<Output><RemoveGPS>0</RemoveGPS></Output>", false},
+        {"<Output><RemoveGPS>-1</RemoveGPS></Output>", true},
+    };
+    EXPECT_TRUE(TProject().RemoveGPS);
+    for (const auto &[body, removeGps] : cases) {
+        TProject p;
+        p.RemoveGPS = !removeGps;
+        p.Open(WriteProject(QLatin1String(body)));
+        EXPECT_EQ(p.RemoveGPS, removeGps) << body;
+    }
+}
+
 TEST_F(ProjectFile, BooleanValues)
 {
     const std::pair<const char *, bool> cases[] = {

@@ -7,6 +7,7 @@
 #include "app/commands/TemplateCommands.h"
 #include "app/previews/ThumbnailPreview.h"
 #include "app/pages/ThumbnailsPage.h"
+#include "project/ModernPreset.h"
 #include "project/ProjectDocument.h"
 
 #include <QAbstractButton>
@@ -24,6 +25,12 @@ void TMainForm::MakeBindings()
             &TTemplateCommands::SaveTemplateButtonClick);
     connect(findChild<QAbstractButton *>(QStringLiteral("DeleteTemplateButton")), &QAbstractButton::clicked, fTemplates,
             &TTemplateCommands::DeleteTemplateButtonClick);
+    // Like a colour template, a set of values applied at once; the controls
+    // follow through the document.
+    connect(findChild<QAbstractButton *>(QStringLiteral("ModernPagesButton")), &QAbstractButton::clicked, this, [this] {
+        for (const auto &[name, value] : ModernPagesSettings())
+            fDocument->SetValue(name, value);
+    });
 
     // The thumbnail preview follows the settings marked for it (through the
     // document), the file selected on the Files page and that file's

@@ -169,6 +169,11 @@ void TEditDescriptionForm::MakeToolBar()
         if (auto *w = qobject_cast<QToolButton *>(ToolBar->widgetForAction(a)))
             w->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
+    // Applied from the keyboard without leaving the text; every button of
+    // the bar is in the Tab order too.
+    ApplyButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    for (QToolButton *w : ToolBar->findChildren<QToolButton *>())
+        w->setFocusPolicy(Qt::TabFocus);
 
     connect(CutButton, &QAction::triggered, this, [this] { Editor->cut(); });
     connect(CopyButton, &QAction::triggered, this, [this] { Editor->copy(); });

@@ -134,6 +134,7 @@ void TFilesPage::UpdatePreviewCaption()
     if (PreviewImageCheck->text() == caption)
         return;
     PreviewImageCheck->setText(caption);
+    PreviewImageCheck->setAccessibleName(QString(caption).remove(u'&'));
     PreviewImageCheck->adjustSize();
     // The check box sits in the group's title row: place it again for its
     // new width, and draw the frame around the new title.

@@ -90,6 +90,9 @@ TBuildPage::TBuildPage(QWidget *parent)
     BuildAllBtn = MakeButton(this, "BuildAllBtn", QStringLiteral("Build Gallery"), QStringLiteral("Build Gallery"),
                              QStringLiteral("build-gallery"));
     BuildAllBtn->setDefault(true);
+    // Read out as what they do, not by their short captions.
+    BuildImagesBtn->setAccessibleName(QStringLiteral("Build Images"));
+    BuildThumbsBtn->setAccessibleName(QStringLiteral("Build Thumbnails"));
     buttons->addStretch(1);
     buttons->addWidget(BuildImagesBtn);
     buttons->addWidget(BuildThumbsBtn);

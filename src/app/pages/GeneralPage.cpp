@@ -1,18 +1,21 @@
 #include "app/pages/GeneralPage.h"
 
 #include "app/window/MakeControls.h"
+#include "controls/Accessibility.h"
 #include "controls/ButtonEdit.h"
 #include "controls/ColorSwatch.h"
 #include "controls/PictureButton.h"
 #include "controls/SpinEdit.h"
 #include "project/ProjectSettings.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 
 TGeneralPage::TGeneralPage(QWidget *parent)
     : QWidget(parent)
@@ -36,6 +39,8 @@ QWidget *TGeneralPage::MakeColorsGroup()
 
     TColorSwatch *back = MakeSwatch(group, "BackPanel", QStringLiteral("Background"));
     back->setAccessibleName(QStringLiteral("Page colors"));
+    // Its Background label takes the keyboard for it.
+    back->setFocusPolicy(Qt::NoFocus);
     auto *labels = new QGridLayout(back);
     labels->setVerticalSpacing(2);
     const struct
@@ -59,7 +64,9 @@ QWidget *TGeneralPage::MakeColorsGroup()
         label->setAccessibleName(caption + QStringLiteral(" color"));
         if (qstrcmp(l.Name, "BackLabel") != 0)
             label->setToolTip(caption);
-        label->SetTextColor(l.Colour);
+        // The Background label stands for the panel's own colour.
+        if (qstrcmp(l.Name, "BackLabel") != 0)
+            label->SetTextColor(l.Colour);
         labels->addWidget(label, i / 2, i % 2);
         ++i;
     }
@@ -111,6 +118,15 @@ QWidget *TGeneralPage::MakeAdvancedGroup()
     QCheckBox *disable =
         MakeCheck(group, "DisableRightMouse", QStringLiteral("Disable right mouse click in browsers (IE/Firefox)"));
     grid->addWidget(disable, 4, 0, 1, 3);
+    grid->addWidget(MakeCheck(group, "FitPages", QStringLiteral("Fit pages to any screen (phones, tablets)")), 5, 0, 1,
+                    3);
+    grid->addWidget(
+        MakeCheck(group, "ModernImages", QStringLiteral("Load pictures as they come into view (lazy loading)")), 6, 0,
+        1, 3);
+    auto *modern = new QPushButton(QStringLiteral("Modern pages"), group);
+    modern->setObjectName(QStringLiteral("ModernPagesButton"));
+    modern->setToolTip(QStringLiteral("Turn on every choice for today's browsers and phones"));
+    grid->addWidget(modern, 7, 0, 1, 3, Qt::AlignLeft);
     grid->setColumnStretch(2, 1);
     return group;
 }
@@ -129,6 +145,9 @@ QWidget *TGeneralPage::MakeAlignmentGroup()
         TPictureButton *button =
             MakePictureButton(group, name.constData(), names.at(tag), QStringLiteral("position-%1").arg(tag));
         button->setCheckable(true);
+        // One of a set: read as a radio button, the arrow keys move the choice.
+        button->setAutoExclusive(true);
+        SetAccessibleRole(button, QAccessible::RadioButton);
         AlignmentButtons->addButton(button, tag);
         buttons->addWidget(button, 2 - tag / 3, tag % 3);
     }

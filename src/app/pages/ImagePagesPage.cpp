@@ -28,6 +28,9 @@ TImagePagesPage::TImagePagesPage(QWidget *parent)
         MakeCheck(this, "imShowDescription", QStringLiteral("Show the thumbnail description above the image")));
     layout->addWidget(
         MakeCheck(this, "imShowLongDescription", QStringLiteral("Show the long image description above the image")));
+    layout->addWidget(
+        MakeCheck(this, "KeyboardPaging",
+                  QStringLiteral("Page with the keyboard (arrow keys, Home, End, Escape to the gallery)")));
 }
 
 QWidget *TImagePagesPage::MakeSlideshowGroup()
@@ -88,7 +91,7 @@ QWidget *TImagePagesPage::MakeMediaPlayerGroup()
                                            QStringLiteral("Embed Media Player In Movie Files Pages"));
     auto *layout = new QVBoxLayout(group);
     auto *radios = new QHBoxLayout;
-    QRadioButton *wmp = MakeRadio(group, "imEmbedWMP", QStringLiteral("Embed Windows Media Player"));
+    QRadioButton *wmp = MakeRadio(group, "imEmbedWMP", QStringLiteral("Embed the browser's own video player"));
     wmp->setChecked(true);
     radios->addWidget(wmp);
     radios->addWidget(

@@ -1,6 +1,7 @@
 #include "app/pages/ImagesPage.h"
 
 #include "app/window/MakeControls.h"
+#include "controls/Accessibility.h"
 #include "controls/ButtonEdit.h"
 #include "controls/CheckGroupBox.h"
 #include "controls/ColorSwatch.h"
@@ -8,6 +9,7 @@
 #include "controls/SpinEdit.h"
 #include "project/ProjectSettings.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,8 +64,9 @@ QWidget *TImagesPage::MakeResizeGroup()
     QCheckBox *keep = MakeCheck(group, "KeepImgAspectChk", QStringLiteral("Keep aspect ratio"));
     keep->setChecked(true);
     grid->addWidget(keep, 4, 0, 1, 4);
-    grid->addWidget(MakeCheck(group, "imRedEyeRemoval", QStringLiteral("Activate red eye removal")), 5, 0, 1, 4);
-    grid->addWidget(MakeCheck(group, "ProgressiveImg", QStringLiteral("Create progressive JPEGs")), 6, 0, 1, 4);
+    grid->addWidget(MakeCheck(group, "NeverEnlarge", QStringLiteral("Never enlarge smaller pictures")), 5, 0, 1, 4);
+    grid->addWidget(MakeCheck(group, "imRedEyeRemoval", QStringLiteral("Activate red eye removal")), 6, 0, 1, 4);
+    grid->addWidget(MakeCheck(group, "ProgressiveImg", QStringLiteral("Create progressive JPEGs")), 7, 0, 1, 4);
     grid->setColumnStretch(3, 1);
     group->Update();
     return group;
@@ -90,6 +93,9 @@ QWidget *TImagesPage::MakeWatermarkGroup()
         TPictureButton *button =
             MakePictureButton(group, name.constData(), names.at(tag), QStringLiteral("position-%1").arg(tag));
         button->setCheckable(true);
+        // One of a set: read as a radio button, the arrow keys move the choice.
+        button->setAutoExclusive(true);
+        SetAccessibleRole(button, QAccessible::RadioButton);
         WMPositionButtons->addButton(button, tag);
         positions->addWidget(button, 1 + 2 - tag / 3, tag % 3);
     }
@@ -144,6 +150,7 @@ QWidget *TImagesPage::MakeWatermarkGroup()
     level->setTickInterval(10);
     level->setTickPosition(QSlider::TicksBelow);
     level->setValue(levelSetting.Default().toInt());
+    FadeWhenDisabled(level);
     look->addWidget(level, 3, 0, 1, 2);
     look->setColumnStretch(1, 1);
     layout->addLayout(look);

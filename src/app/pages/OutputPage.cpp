@@ -103,9 +103,14 @@ QWidget *TOutputPage::MakeFilesGroup(bool images)
     row->addWidget(suffix);
     row->addWidget(new QLabel(QStringLiteral(".jpg"), group));
     grid->addLayout(row, 2, 1, 1, 6);
-    if (images)
-        grid->addWidget(MakeCheck(group, "RemoveEXIF", QStringLiteral("Remove EXIF information from output images")), 3,
-                        0, 1, 7);
+    if (images) {
+        auto *metadata = new QHBoxLayout;
+        metadata->addWidget(
+            MakeCheck(group, "RemoveEXIF", QStringLiteral("Remove EXIF information from output images")));
+        metadata->addWidget(MakeCheck(group, "RemoveGPS", QStringLiteral("Remove location (GPS) information")));
+        metadata->addStretch(1);
+        grid->addLayout(metadata, 3, 0, 1, 7);
+    }
     grid->setColumnStretch(2, 1);
     return group;
 }

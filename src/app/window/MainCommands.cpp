@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 namespace {
@@ -91,6 +92,8 @@ void TMainForm::MakeActions()
     // the menu shows it beside "Contents", which opens the first topic.
     Contents1 = MakeAction(this, "Contents1", QStringLiteral("&Contents\tF1"), QStringLiteral("help"), QKeySequence(),
                            QStringLiteral("Help"));
+    // The tool bar's button reads "Contents", without the menu's key.
+    Contents1->setIconText(QStringLiteral("Contents"));
     GoToHomepage1 = MakeAction(this, "GoToHomepage1", QStringLiteral("&Go To Homepage"));
     Support1 = MakeAction(this, "MenuHelpSupport", QStringLiteral("&Support"));
     About1 = MakeAction(this, "About1", QStringLiteral("&About"), QStringLiteral("about"), QKeySequence(),
@@ -174,6 +177,9 @@ void TMainForm::MakeToolBar()
     ToolBar->addSeparator();
     ToolBar->addAction(Contents1);
     ToolBar->addAction(About1);
+    // The tool bar's buttons are in the Tab order too.
+    for (QToolButton *button : ToolBar->findChildren<QToolButton *>())
+        button->setFocusPolicy(Qt::TabFocus);
 }
 
 // ----------------------------------------------------------------- commands

@@ -20,10 +20,12 @@
 #include "app/pages/ThumbnailsPage.h"
 #include "app/pages/TitlesPage.h"
 #include "app/UserSettings.h"
+#include "controls/Accessibility.h"
 #include "controls/MostRecentFiles.h"
 #include "controls/PictureButton.h"
 #include "project/ProjectDocument.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -60,6 +62,7 @@ TMainForm::TMainForm(std::unique_ptr<TDialogs> dialogs, QWidget *parent)
     , fDocument(new TProjectDocument(this))
     , fFileSizes(std::make_unique<TFileSizes>())
 {
+    InstallControlAccessibility();
     setObjectName(QStringLiteral("MainForm"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -120,9 +123,9 @@ TMainForm::TMainForm(std::unique_ptr<TDialogs> dialogs, QWidget *parent)
     connect(&host, &TGuiBuildHost::progressCleared, BuildPage, &TBuildPage::ClearProgress);
     connect(&host, &TGuiBuildHost::progressShown, BuildPage, &TBuildPage::ShowProgress);
     connect(&host, &TGuiBuildHost::statusShown, this,
-            [this](TBuildStatus status) { fStatus[0]->setText(::StatusText(status)); });
+            [this](TBuildStatus status) { SetStatusPanel(0, ::StatusText(status)); });
     connect(&host, &TGuiBuildHost::currentFileShown, this,
-            [this](const QString &name) { fStatus[1]->setText(CurrentFileText(name)); });
+            [this](const QString &name) { SetStatusPanel(1, CurrentFileText(name)); });
     connect(fBuilder, &TBuildRunner::started, this, &TMainForm::BuildStarted);
     connect(fBuilder, &TBuildRunner::finished, this, [this](TBuildCommand command) { BuildFinished(command); });
 
@@ -166,6 +169,8 @@ QWidget *TMainForm::MakeNavBar()
     auto *column = new QVBoxLayout(fNavBar);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    SetAccessibleRole(fNavBar, QAccessible::PageTabList);
+    fNavBar->setAccessibleName(QStringLiteral("Pages"));
     fNavButtons = new QButtonGroup(this);
     fNavButtons->setExclusive(true);
     const struct
@@ -194,7 +199,10 @@ QWidget *TMainForm::MakeNavBar()
         button->setIconSize(QSize(side, side));
         button->setCheckable(true);
         button->SetWordWrap(true);
-        button->setFocusPolicy(Qt::NoFocus);
+        // A page tab of the bar: Tab reaches it, the arrow keys move
+        // between the pages.
+        button->setFocusPolicy(Qt::StrongFocus);
+        SetAccessibleRole(button, QAccessible::PageTab);
         button->setProperty("tag", b.Tag);
         button->SetColours({kNavFace, kNavDown, kNavDown, kNavDown, kNavHot});
         button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
@@ -284,7 +292,7 @@ void TMainForm::MakeStatusBar()
     for (int i = 0; i < 2; ++i) {
         fStatus[i] = new QLabel(bar);
         fStatus[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        fStatus[i]->setAccessibleName(i == 0 ? QStringLiteral("Status") : QStringLiteral("File"));
+        // Unnamed, so that a screen reader reads the panel's text.
         KeepReadableWhenDisabled(fStatus[i]);
     }
     // The first panel holds "Files Count: 9999 - Gallery Pages: 999" whole.
@@ -293,6 +301,14 @@ void TMainForm::MakeStatusBar()
     fStatus[0]->setMinimumWidth(std::max(246, first + 8));
     bar->addWidget(fStatus[0]);
     bar->addWidget(fStatus[1], 1);
+}
+
+void TMainForm::SetStatusPanel(int panel, const QString &text)
+{
+    if (fStatus[panel]->text() == text)
+        return;
+    fStatus[panel]->setText(text);
+    AnnounceNameChange(fStatus[panel]);
 }
 
 void TMainForm::FixWindowSize()
@@ -337,8 +353,8 @@ void TMainForm::StatusBarFilesInfo()
     const int perPage = p.TableCols * p.TableRows;
     const int pages = perPage < 1 ? 0 : (rows + perPage - 1) / perPage;
     const std::int64_t total = fFileSizes->Total(p.FilesList);
-    fStatus[0]->setText(QStringLiteral("Files Count: %1 - Gallery Pages: %2").arg(rows).arg(pages));
-    fStatus[1]->setText(QStringLiteral("Total Size: %1 bytes (%2 KB)").arg(total).arg(total / 1024));
+    SetStatusPanel(0, QStringLiteral("Files Count: %1 - Gallery Pages: %2").arg(rows).arg(pages));
+    SetStatusPanel(1, QStringLiteral("Total Size: %1 bytes (%2 KB)").arg(total).arg(total / 1024));
 }
 
 // ------------------------------------------------------------- navigation

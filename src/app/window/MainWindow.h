@@ -167,6 +167,8 @@ private:
     QStackedWidget *MakePages();
     void MakeStatusBar();
     void FixWindowSize();
+    // Sets a status bar panel's text and tells screen readers.
+    void SetStatusPanel(int panel, const QString &text);
     void BuildStarted(TBuildCommand command);
     void BuildFinished(TBuildCommand command);
     // MainCommands.cpp

@@ -12,6 +12,8 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,7 +32,7 @@ QString Plain(QString caption)
     caption.remove(u'&');
     while (caption.endsWith(u':') || caption.endsWith(u' '))
         caption.chop(1);
-    return caption.trimmed();
+    return caption.simplified();
 }
 
 template<typename T> T *Named(T *widget, const char *name, const QString &hint)
@@ -205,6 +207,45 @@ void KeepReadableWhenDisabled(QWidget *widget)
                                      QPalette::HighlightedText, QPalette::Base, QPalette::Window})
         palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
     widget->setPalette(palette);
+}
+
+namespace {
+
+class TDisabledFade : public QObject
+{
+public:
+    explicit TDisabledFade(QWidget *widget)
+        : QObject(widget)
+    {
+        widget->installEventFilter(this);
+        Apply(widget);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::EnabledChange)
+            Apply(static_cast<QWidget *>(watched));
+        return false;
+    }
+
+private:
+    static void Apply(QWidget *widget)
+    {
+        if (widget->isEnabled()) {
+            widget->setGraphicsEffect(nullptr);
+        } else if (!widget->graphicsEffect()) {
+            auto *fade = new QGraphicsOpacityEffect(widget);
+            fade->setOpacity(0.4);
+            widget->setGraphicsEffect(fade);
+        }
+    }
+};
+
+} // namespace
+
+void FadeWhenDisabled(QWidget *widget)
+{
+    new TDisabledFade(widget);
 }
 
 // ------------------------------------------------------------------- help

@@ -67,6 +67,10 @@ int IconSide(const QWidget *widget, int atLeast);
 // enabled: the progress of a build, which runs with the window disabled.
 void KeepReadableWhenDisabled(QWidget *widget);
 
+// Fades a widget while it is disabled, for controls the style draws alike
+// in both states (a slider under Fusion).
+void FadeWhenDisabled(QWidget *widget);
+
 // Help topics: each page carries its topic number, and a control the topic
 // of the nearest page around it.
 void SetHelpTopic(QWidget *widget, int topic);
