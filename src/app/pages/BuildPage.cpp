@@ -25,6 +25,11 @@ TBuildPage::TBuildPage(QWidget *parent)
 
     inner->addWidget(
         MakeRadioGroup(group, "OverwriteImgRadio", QStringLiteral("Existing Files"), "OverwriteImages", 4));
+    Forecast = new QLabel(group);
+    Forecast->setObjectName(QStringLiteral("ForecastLabel"));
+    Forecast->setAccessibleName(QStringLiteral("Update forecast"));
+    KeepReadableWhenDisabled(Forecast);
+    inner->addWidget(Forecast);
     auto *row = new QHBoxLayout;
     QGroupBox *encoding = MakeGroup(group, QStringLiteral(" Output HTML files encoding "));
     auto *encodingLayout = new QHBoxLayout(encoding);
@@ -133,4 +138,17 @@ void TBuildPage::SetAnimation(bool running)
         fMovie->stop();
         Animation->hide();
     }
+}
+
+void TBuildPage::UpdateForecast()
+{
+    const QString text = ForecastSource ? ForecastSource() : QString();
+    Forecast->setText(text);
+    Forecast->setVisible(!text.isEmpty());
+}
+
+void TBuildPage::showEvent(QShowEvent *event)
+{
+    UpdateForecast();
+    QWidget::showEvent(event);
 }
