@@ -10,6 +10,9 @@ TBuildRequest MakeBuildRequest(TProjectDocument &document, const TBuildOptions &
     request.Jobs = options.Jobs;
     request.MemoryBytes = options.MemoryBytes;
     request.Cancel = options.Cancel;
+    request.Orphans = options.Orphans;
+    request.Shard = options.Shard;
+    request.ShardCount = options.ShardCount;
     request.ImagesBuilt = document.ImagesBuilt();
     request.ThumbsBuilt = document.ThumbsBuilt();
     return request;
@@ -75,6 +78,10 @@ TBuildResult RunBuildCommand(TBuildRequest request, TBuildCommand command, Build
         return builder.BuildImagesCommand();
     case TBuildCommand::Thumbs:
         return builder.BuildThumbsCommand();
+    case TBuildCommand::Shard:
+        return builder.BuildShardCommand();
+    case TBuildCommand::Pages:
+        return builder.BuildPagesCommand();
     case TBuildCommand::Gallery:
         break;
     }

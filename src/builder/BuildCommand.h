@@ -9,7 +9,9 @@ class TProjectDocument;
 
 // The three build commands, and the owner's side of them: what happens to
 // the live project before and after the build runs on its snapshot.
-enum class TBuildCommand { Gallery, Images, Thumbs };
+// Shard builds one share of the images and thumbnails of a spread build,
+// Pages the pages from the shards' records; neither saves the project.
+enum class TBuildCommand { Gallery, Images, Thumbs, Shard, Pages };
 
 struct TBuildOptions
 {
@@ -17,6 +19,9 @@ struct TBuildOptions
     int Jobs = 0;
     std::int64_t MemoryBytes = 0; // 0: the project's MemoryLimit
     std::atomic<bool> *Cancel = nullptr;
+    TBuildRequest::TOrphans Orphans = TBuildRequest::TOrphans::List;
+    int Shard = 0;
+    int ShardCount = 0;
 };
 
 // The request for a build of the document as it is now.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "builder/BuildHost.h"
+#include "builder/BuildRecord.h"
 #include "html/GalleryOutputs.h"
 #include "project/Project.h"
 
@@ -32,6 +33,16 @@ struct TBuildRequest
     // Bytes of decoded pixels the image jobs may hold at once; 0 takes the
     // project's MemoryLimit (which, at 0, leaves DefaultMemoryBudget).
     std::int64_t MemoryBytes = 0;
+    // What an update build does with files of the target folder that no
+    // entry makes any more (they come from the build record): name them,
+    // remove them, or ask whether to remove them.
+    enum class TOrphans { List, Remove, Ask };
+    TOrphans Orphans = TOrphans::List;
+    // A shard of a build spread over several processes: the images and
+    // thumbnails of every ShardCount-th entry from Shard (counted from 1)
+    // only, with a partial record of its own; 0 for a whole build.
+    int Shard = 0;
+    int ShardCount = 0;
     // Whether the built images and thumbnails already match the project, as
     // the owner knows it.
     bool ImagesBuilt = false;
@@ -65,6 +76,10 @@ struct TBuildSummary
     int ThumbsBuilt = 0;
     int ThumbsKept = 0;
     int PagesWritten = 0;
+    // Files of the target folder that no entry makes any more, relative to
+    // it, and how many of them were removed.
+    QStringList Orphans;
+    int OrphansRemoved = 0;
     QStringList FailedFiles;  // sources that could not be turned into an image, with why
     QStringList FailedCopies; // movie copies that could not be written, with why
     QStringList FailedPages;  // pages that could not be written, with why
@@ -95,6 +110,19 @@ struct TBuildResult
     QString PageToOpen;
 };
 
+// What an update build of the project would do, from the build record:
+// the pictures and pages it would make and the entries that are up to date.
+struct TBuildForecast
+{
+    bool HasRecord = false;
+    int Images = 0;
+    int Thumbs = 0;
+    int Pages = 0;
+    int UpToDate = 0;
+    // "12 images, 12 thumbnails, 3 pages to make; 488 up to date"
+    QString Text() const;
+};
+
 // The build commands and their stages over one snapshot. The host answers
 // questions and shows progress; the driver keeps the order, conditions,
 // messages and flags of the build. A driver runs one command; a build runs
@@ -110,6 +138,16 @@ public:
     TBuildResult BuildGallery();
     TBuildResult BuildImagesCommand();
     TBuildResult BuildThumbsCommand();
+    // One shard of a spread build (the request's Shard and ShardCount): its
+    // images and thumbnails and its partial record, no page.
+    TBuildResult BuildShardCommand();
+    // The pages and the style sheet from the partial records of a spread
+    // build, merged into the build record; no image is touched. Refuses
+    // records that do not cover the file list, differ in their settings or
+    // name pictures that are not on disk.
+    TBuildResult BuildPagesCommand();
+    // What an update build would do; builds nothing.
+    TBuildForecast Forecast();
 
 private:
     // What the build keeps to itself about an entry of fProject.FilesList.
@@ -121,6 +159,8 @@ private:
         // Its output image was written by this build: a thumbnail may be
         // made from it instead of the source.
         bool FreshImage = false;
+        // Its image was found up to date by the build record.
+        bool ImageCurrent = false;
         QString Error;
     };
     struct TGone
@@ -166,6 +206,8 @@ private:
     void ClearTemporaries(const QString &folder, const QSet<QString> &names) const;
     // Every file the page stages write into the target folder.
     QSet<QString> TargetFolderNames() const;
+    // The files of the target folder the page stages make for this gallery.
+    QSet<QString> PageFiles() const;
     void MeasureMovies();
     // How the page stages write the user's pictures, and the background's
     // copy written that way.
@@ -181,6 +223,29 @@ private:
     bool ThumbFromOutputImage(int index) const;
     void AddFailure(int index, const QString &why);
     void ShowProgress(TProgressKind kind, int current, int total, bool done);
+
+    // The build record: read once per build (an update build needs it, and
+    // every build keeps the random names it holds), written at the end.
+    void LoadRecord();
+    // The path of an output relative to the target folder, as the record
+    // names it.
+    QString RecordKey(const QString &path) const;
+    // Whether the picture at dest of entry index is what the record says
+    // and was made from the entry's source, entry fields and settings as
+    // they are now.
+    bool UpToDate(int index, TOutputRecord::TKind kind, const QString &dest);
+    bool SourceUnchanged(int index, const TSourceStamp &recorded);
+    // The size and time of entry index's source, read once per build.
+    TSourceStamp &SourceStamp(int index);
+    // Keeps what a stage decided about dest in the new record.
+    void RecordOutput(int index, TOutputRecord::TKind kind, const QString &dest, TEntryState state,
+                      const TSourceStamp &source, int width, int height, const TSourceStamp &written);
+    void HandleOrphans();
+    // Merges the partial records of a spread build into fRecord and returns
+    // their paths. Throws EError naming every problem.
+    QStringList MergeShardRecords();
+    void WriteRecord();
+    bool InShard(int index) const;
 
     TBuildRequest fRequest;
     TProject &fProject; // the request's snapshot, which the stages narrow
@@ -200,6 +265,13 @@ private:
     int fMaxImageHeight = 0;
     QString fCheckedTarget;
     QDateTime fStarted;
+
+    bool fRecordLoaded = false;
+    std::optional<TBuildRecord> fOldRecord;
+    TBuildRecord fRecord;                  // what this build leaves behind
+    QString fSettingsId[2];                // of the image and the thumbnail settings
+    QHash<QString, TSourceStamp> fSources; // by source path
+    bool fPagesWritten = false;
 };
 
 // The JPEG quality from which an output image may stand in for its source.
@@ -239,6 +311,10 @@ TGalleryOutputs MeasureGalleryOutputs(const TProject &project);
 // Fills in when each photo was taken, once, when a caption or ALT text shows
 // it.
 void ReadDatesTaken(const TProject &project, TGalleryOutputs &outputs);
+
+// The forecast of an update build of project (its TargetDir), read from the
+// build record without building anything.
+TBuildForecast ForecastBuild(const TProject &project);
 
 // Applies what a build did to the live project: the target folder as the
 // build took it (which reports the images out of date when it changed),

@@ -42,6 +42,8 @@ public:
     // efSkip, as the user answers under efAsk.
     bool Rebuild(TExistingFiles choice, const QString &dest)
     {
+        if (choice == efUpdate)
+            return true; // the build record decided before
         if (choice == efSkip)
             return false;
         if (choice != efAsk)
@@ -64,19 +66,44 @@ struct TJobOutcome
     bool Ran = false;
     bool Succeeded = false;
     QString ErrorText;
+    // The source as it was before the job read it, and what the job wrote.
+    TSourceStamp Source;
+    int Width = 0;
+    int Height = 0;
+    TSourceStamp Output;
+};
+
+// A job with what the build record needs of it: the source's size, time
+// and content hash before it is read (a hash already known for the same
+// size and time is taken as it is).
+struct TStageJob
+{
+    TResizeImageParams Params;
+    TSourceStamp Known;
 };
 
 // Each job leaves its outcome in its own slot; the slots are read only
 // after the pool has finished.
 using TOutcomes = std::vector<TJobOutcome>;
 
-void RunJob(const TResizeImageParams &params, TJobOutcome &outcome)
+void RunJob(const TStageJob &stageJob, TJobOutcome &outcome)
 {
-    TResizeImageThread job(params);
+    TSourceStamp source = StatSource(stageJob.Params.FileInfo.FileName);
+    const TSourceStamp &known = stageJob.Known;
+    if (!known.Hash.isEmpty() && known.Size == source.Size && known.ModifiedMs == source.ModifiedMs)
+        source.Hash = known.Hash;
+    else if (source.Size >= 0)
+        source.Hash = HashFile(source.Path);
+    TResizeImageThread job(stageJob.Params);
     job.Run();
     outcome.Ran = true;
     outcome.Succeeded = job.Succeeded();
     outcome.ErrorText = job.ErrorText();
+    outcome.Source = source;
+    outcome.Width = job.OutputWidth();
+    outcome.Height = job.OutputHeight();
+    if (outcome.Succeeded)
+        outcome.Output = StatSource(stageJob.Params.DestFile);
 }
 
 // What a job's picture holds in memory once decoded; a file whose header
@@ -97,17 +124,17 @@ std::int64_t JobMemory(const TResizeImageParams &job)
 // flight (TMemoryBudget); the others wait.
 template<typename Progress, typename Cancel>
 bool RunStageJobs(Progress progress, Cancel cancelAsked, int count, int workers, TMemoryBudget &budget,
-                  const std::function<std::optional<TResizeImageParams>(int)> &prepare, TOutcomes &outcomes)
+                  const std::function<std::optional<TStageJob>(int)> &prepare, TOutcomes &outcomes)
 {
     TWorkerPool pool(workers);
     for (int i = 0; i < count; ++i) {
         progress(i + 1, count);
         if (cancelAsked())
             return false; // the pool waits for its jobs as it goes
-        std::optional<TResizeImageParams> job = prepare(i);
+        std::optional<TStageJob> job = prepare(i);
         if (!job)
             continue;
-        const std::int64_t memory = JobMemory(*job);
+        const std::int64_t memory = JobMemory(job->Params);
         budget.Acquire(memory);
         pool.Submit([job = std::move(*job), slot = &outcomes[size_t(i)], &budget, memory] {
             RunJob(job, *slot);
@@ -214,12 +241,13 @@ void TGalleryBuilder::BuildImages()
         return;
     }
     CheckPictureSettings(false);
+    LoadRecord();
     TOverwriteQuestion question(fHost);
     fOutputs.ImagesDir = MakeFolder(::ImagesDir(fProject));
     fMaxImageWidth = 0;
     fMaxImageHeight = 0;
     for (TWork &w : fWork)
-        w.FreshImage = false;
+        w.FreshImage = w.ImageCurrent = false;
     DropVanishedFiles();
     // Named after the drop: numbered and de-duplicated names depend on the
     // position in the list, and the thumbnails and pages name them again
@@ -228,6 +256,9 @@ void TGalleryBuilder::BuildImages()
     RefuseOverwritingSources();
     QSet<QString> imageNames, movieNames;
     for (size_t i = 0; i < fOutputs.Entries.size(); ++i) {
+        // A shard clears only its own: another shard may be writing the rest.
+        if (!InShard(int(i)))
+            continue;
         imageNames.insert(fOutputs.Entries[i].ImageName);
         if (fProject.imCopyVideoFiles && fProject.IsMediaFile(int(i)))
             movieNames.insert(FileNameOf(fProject.FilesList[i].FileName));
@@ -240,41 +271,50 @@ void TGalleryBuilder::BuildImages()
     TOutcomes outcomes(static_cast<size_t>(count));
     const auto args = std::make_shared<const TPictureArgs>(ImageArgs(fProject));
     TMemoryBudget budget(MemoryBudget());
-    auto prepare = [&](int i) -> std::optional<TResizeImageParams> {
+    const bool update = ExistingFiles() == efUpdate;
+    auto prepare = [&](int i) -> std::optional<TStageJob> {
+        if (!InShard(i))
+            return std::nullopt;
         const TFileInfo &entry = fProject.FilesList[size_t(i)];
         const QString dest = fOutputs.ImagesDir + fOutputs.Entries[size_t(i)].ImageName;
         fHost.ShowCurrentFile(FileNameOf(entry.FileName));
-        if (QFileInfo::exists(dest) && !question.Rebuild(ExistingFiles(), dest)) {
+        if (update ? UpToDate(i, TOutputRecord::Image, dest)
+                   : QFileInfo::exists(dest) && !question.Rebuild(ExistingFiles(), dest)) {
             ++fSummary.ImagesKept;
             fWork[size_t(i)].Image = TEntryState::Kept;
+            fWork[size_t(i)].ImageCurrent = update;
             return std::nullopt;
         }
         if (fProject.imCopyVideoFiles && fProject.IsMediaFile(i)) {
-            const QString failure = CopyMovie(entry.FileName, fProject.TargetDir + FileNameOf(entry.FileName));
-            if (failure.startsWith(QLatin1String("Cannot read movie "))) {
-                // No movie: its frame cannot be read either. Named once.
-                fWork[size_t(i)].Image = TEntryState::Failed;
-                AddFailure(i, failure);
-                return std::nullopt;
+            const QString copy = fProject.TargetDir + FileNameOf(entry.FileName);
+            // An update leaves a copy alone that has the movie's size and time.
+            const TSourceStamp had = StatSource(copy);
+            const TSourceStamp &movie = SourceStamp(i);
+            if (!update || had.Size != movie.Size || had.ModifiedMs != movie.ModifiedMs) {
+                const QString failure = CopyMovie(entry.FileName, copy);
+                if (failure.startsWith(QLatin1String("Cannot read movie "))) {
+                    // No movie: its frame cannot be read either. Named once.
+                    fWork[size_t(i)].Image = TEntryState::Failed;
+                    AddFailure(i, failure);
+                    return std::nullopt;
+                }
+                if (!failure.isEmpty())
+                    fSummary.FailedCopies << failure;
             }
-            if (!failure.isEmpty())
-                fSummary.FailedCopies << failure;
         }
-        return TResizeImageParams{entry.FileName, dest, entry, args};
+        return TStageJob{TResizeImageParams{entry.FileName, dest, entry, args},
+                         fSources.value(entry.FileName, TSourceStamp())};
     };
     const bool ran =
         RunStageJobs([this](int current, int total) { ShowProgress(TProgressKind::Images, current, total, false); },
                      [this] { return CancelAsked(); }, count, WorkerCount(), budget, prepare, outcomes);
-    if (!ran) {
-        fBuildCancelled = true;
-        ImagesChanged();
-        return;
-    }
 
     int built = 0;
     for (int i = 0; i < count; ++i) {
         const TJobOutcome &o = outcomes[size_t(i)];
         TWork &work = fWork[size_t(i)];
+        TOutputEntry &entry = fOutputs.Entries[size_t(i)];
+        const QString dest = fOutputs.ImagesDir + entry.ImageName;
         if (o.Ran) {
             work.Image = o.Succeeded ? TEntryState::Built : TEntryState::Failed;
             if (o.Succeeded) {
@@ -283,12 +323,32 @@ void TGalleryBuilder::BuildImages()
                 work.FreshImage = true;
             } else
                 AddFailure(i, o.ErrorText);
-        }
-        TOutputEntry &entry = fOutputs.Entries[size_t(i)];
-        entry.ImageFound = MeasurePicture(fOutputs.ImagesDir + entry.ImageName, fProject.ImageWidth,
-                                          fProject.ImageHeight, entry.ImageWidth, entry.ImageHeight);
+            if (o.Succeeded)
+                fSources.insert(o.Source.Path, o.Source);
+            RecordOutput(i, TOutputRecord::Image, dest, work.Image, o.Source, o.Width, o.Height, o.Output);
+        } else if (work.Image == TEntryState::Kept)
+            RecordOutput(i, TOutputRecord::Image, dest, work.Image, TSourceStamp(), 0, 0, TSourceStamp());
+        if (!ran || !InShard(i))
+            continue;
+        // The job and the record know the size; only a picture this build
+        // knows nothing of is read back.
+        const TOutputRecord *known = fRecord.Outputs.contains(RecordKey(dest)) && (o.Ran || work.ImageCurrent)
+                                         ? &fRecord.Outputs[RecordKey(dest)]
+                                         : nullptr;
+        if (known) {
+            entry.ImageFound = true;
+            entry.ImageWidth = known->Width;
+            entry.ImageHeight = known->Height;
+        } else
+            entry.ImageFound =
+                MeasurePicture(dest, fProject.ImageWidth, fProject.ImageHeight, entry.ImageWidth, entry.ImageHeight);
         fMaxImageWidth = std::max(fMaxImageWidth, entry.ImageWidth);
         fMaxImageHeight = std::max(fMaxImageHeight, entry.ImageHeight);
+    }
+    if (!ran) {
+        fBuildCancelled = true;
+        ImagesChanged();
+        return;
     }
     ShowProgress(TProgressKind::Images, built, count, true);
     fHost.ShowStatus(TBuildStatus::Ready);
@@ -306,14 +366,17 @@ void TGalleryBuilder::BuildThumbs()
         fHost.ShowError(QStringLiteral("Please select files first."));
         return;
     }
+    LoadRecord();
     TOverwriteQuestion question(fHost);
     fOutputs.ThumbsDir = MakeFolder(::ThumbsDir(fProject));
     DropVanishedFiles();
     GetOutputFileNames(fProject, fOutputs); // after the drop, as in BuildImages
     RefuseOverwritingSources();
     QSet<QString> thumbNames;
-    for (const TOutputEntry &entry : fOutputs.Entries)
-        thumbNames.insert(QFileInfo(entry.ThumbName).fileName());
+    for (size_t i = 0; i < fOutputs.Entries.size(); ++i) {
+        if (InShard(int(i)))
+            thumbNames.insert(QFileInfo(fOutputs.Entries[i].ThumbName).fileName());
+    }
     ClearTemporaries(fOutputs.ThumbsDir, thumbNames);
 
     const int count = int(fProject.FilesList.size());
@@ -326,18 +389,25 @@ void TGalleryBuilder::BuildThumbs()
     TPictureArgs whole = *args;
     whole.DecodeWhole = true;
     const auto standInArgs = std::make_shared<const TPictureArgs>(whole);
-    auto prepare = [&](int i) -> std::optional<TResizeImageParams> {
+    const bool update = ExistingFiles() == efUpdate;
+    std::vector<bool> upToDate(size_t(count), false);
+    auto prepare = [&](int i) -> std::optional<TStageJob> {
+        if (!InShard(i))
+            return std::nullopt;
         const TFileInfo &entry = fProject.FilesList[size_t(i)];
         const TOutputEntry &names = fOutputs.Entries[size_t(i)];
         const QString dest = fOutputs.ThumbsDir + QFileInfo(names.ThumbName).fileName();
-        if (QFileInfo::exists(dest) && !question.Rebuild(ExistingFiles(), dest)) {
+        if (update ? UpToDate(i, TOutputRecord::Thumb, dest)
+                   : QFileInfo::exists(dest) && !question.Rebuild(ExistingFiles(), dest)) {
             ++fSummary.ThumbsKept;
             fWork[size_t(i)].Thumb = TEntryState::Kept;
+            upToDate[size_t(i)] = update;
             return std::nullopt;
         }
         fHost.ShowStatus(TBuildStatus::CreatingThumbnail);
         fHost.ShowCurrentFile(QFileInfo(dest).fileName());
-        TResizeImageParams job{entry.FileName, dest, entry, args};
+        TStageJob job{TResizeImageParams{entry.FileName, dest, entry, args},
+                      fSources.value(entry.FileName, TSourceStamp())};
         const bool movie = fImagesBuilt && fProject.IsMediaFile(i);
         if (movie && fWork[size_t(i)].Image == TEntryState::Failed) {
             // Its thumbnail is made from the image that could not be: the
@@ -346,39 +416,51 @@ void TGalleryBuilder::BuildThumbs()
             return std::nullopt;
         }
         if (movie || ThumbFromOutputImage(i)) {
-            job.SourceFile = imagesFolder + names.ImageName;
+            job.Params.SourceFile = imagesFolder + names.ImageName;
             if (!movie)
-                job.Args = standInArgs;
+                job.Params.Args = standInArgs;
             // The output image is already turned, flipped and upright.
-            job.FileInfo.Rotate = 0;
-            job.FileInfo.FlipHorz = false;
-            job.FileInfo.FlipVert = false;
+            job.Params.FileInfo.Rotate = 0;
+            job.Params.FileInfo.FlipHorz = false;
+            job.Params.FileInfo.FlipVert = false;
         }
         return job;
     };
     const bool ran =
         RunStageJobs([this](int current, int total) { ShowProgress(TProgressKind::Thumbs, current, total, false); },
                      [this] { return CancelAsked(); }, count, WorkerCount(), budget, prepare, outcomes);
-    if (!ran) {
-        fBuildCancelled = true;
-        ThumbsChanged();
-        return;
-    }
 
     int built = 0;
     for (int i = 0; i < count; ++i) {
         const TJobOutcome &o = outcomes[size_t(i)];
+        TWork &work = fWork[size_t(i)];
+        TOutputEntry &entry = fOutputs.Entries[size_t(i)];
+        const QString dest = fOutputs.ThumbsDir + QFileInfo(entry.ThumbName).fileName();
         if (o.Ran) {
-            fWork[size_t(i)].Thumb = o.Succeeded ? TEntryState::Built : TEntryState::Failed;
+            work.Thumb = o.Succeeded ? TEntryState::Built : TEntryState::Failed;
             if (o.Succeeded) {
                 ++built;
                 ++fSummary.ThumbsBuilt;
             } else
                 AddFailure(i, o.ErrorText);
-        }
-        TOutputEntry &entry = fOutputs.Entries[size_t(i)];
-        MeasurePicture(fOutputs.ThumbsDir + QFileInfo(entry.ThumbName).fileName(), fProject.ThumbWidth,
-                       fProject.ThumbHeight, entry.ThumbWidth, entry.ThumbHeight);
+            RecordOutput(i, TOutputRecord::Thumb, dest, work.Thumb, o.Source, o.Width, o.Height, o.Output);
+        } else if (work.Thumb == TEntryState::Kept)
+            RecordOutput(i, TOutputRecord::Thumb, dest, work.Thumb, TSourceStamp(), 0, 0, TSourceStamp());
+        if (!ran || !InShard(i))
+            continue;
+        const TOutputRecord *known = fRecord.Outputs.contains(RecordKey(dest)) && (o.Ran || upToDate[size_t(i)])
+                                         ? &fRecord.Outputs[RecordKey(dest)]
+                                         : nullptr;
+        if (known) {
+            entry.ThumbWidth = known->Width;
+            entry.ThumbHeight = known->Height;
+        } else
+            MeasurePicture(dest, fProject.ThumbWidth, fProject.ThumbHeight, entry.ThumbWidth, entry.ThumbHeight);
+    }
+    if (!ran) {
+        fBuildCancelled = true;
+        ThumbsChanged();
+        return;
     }
     ShowProgress(TProgressKind::Thumbs, built, count, true);
     fThumbsBuilt = true;

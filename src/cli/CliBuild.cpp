@@ -15,9 +15,12 @@ namespace {
 struct TBuildArgs
 {
     QString ProjectFile;
-    enum { Gallery, Images, Thumbs } Stage = Gallery;
+    enum { Gallery, Images, Thumbs, Shard, Pages } Stage = Gallery;
     int Jobs = 0;
     std::int64_t MemoryBytes = 0;
+    int ShardIndex = 0;
+    int ShardCount = 0;
+    bool Prune = false;
     std::optional<TExistingFiles> Existing;
     ConsoleBuildHost::TOptions Host;
 };
@@ -31,12 +34,31 @@ TBuildArgs BuildArgs(const TCommandArgs &args)
     if (args.Positional.size() > 1)
         throw EUsageError(QStringLiteral("build: only one project file, not also '%1'").arg(args.Positional.at(1)));
     result.ProjectFile = args.Positional.first();
-    if (args.Has("--images") && args.Has("--thumbs"))
-        throw EUsageError(QStringLiteral("build: give --images or --thumbs, not both"));
+    const int stages = int(args.Has("--images")) + int(args.Has("--thumbs")) + int(args.Has("--shard")) +
+                       int(args.Has("--pages"));
+    if (stages > 1)
+        throw EUsageError(QStringLiteral("build: give one of --images, --thumbs, --shard and --pages"));
     if (args.Has("--images"))
         result.Stage = TBuildArgs::Images;
     else if (args.Has("--thumbs"))
         result.Stage = TBuildArgs::Thumbs;
+    else if (args.Has("--pages"))
+        result.Stage = TBuildArgs::Pages;
+    else if (args.Has("--shard")) {
+        const QString v = args.Value("--shard");
+        const QStringList parts = v.split(u'/');
+        bool okShard = false, okCount = false;
+        if (parts.size() == 2) {
+            result.ShardIndex = parts.at(0).toInt(&okShard);
+            result.ShardCount = parts.at(1).toInt(&okCount);
+        }
+        if (!okShard || !okCount || result.ShardCount < 1 || result.ShardCount > 100000 || result.ShardIndex < 1 ||
+            result.ShardIndex > result.ShardCount)
+            throw EUsageError(
+                QStringLiteral("build: --shard takes I/N with 1 <= I <= N (shard I of N), not '%1'").arg(v));
+        result.Stage = TBuildArgs::Shard;
+    }
+    result.Prune = args.Has("--prune");
     if (args.Has("--jobs")) {
         const QString v = args.Value("--jobs");
         bool ok = false;
@@ -52,13 +74,15 @@ TBuildArgs BuildArgs(const TCommandArgs &args)
             throw EUsageError(QStringLiteral("build: --memory takes megabytes from 16 to 1048576, not '%1'").arg(v));
         result.MemoryBytes = std::int64_t(megabytes) << 20;
     }
-    // The table took only these three.
+    // The table took only these four.
     if (const QString existing = args.Value("--existing"); existing == QLatin1String("overwrite"))
         result.Existing = efOverwrite;
     else if (existing == QLatin1String("ask"))
         result.Existing = efAsk;
     else if (existing == QLatin1String("skip"))
         result.Existing = efSkip;
+    else if (existing == QLatin1String("update"))
+        result.Existing = efUpdate;
     result.Host.AssumeYes = args.Has("--yes");
     result.Host.Open = args.Has("--open");
     result.Host.Quiet = args.Has("--quiet");
@@ -82,6 +106,14 @@ void PrintSummary(const TConsole &console, const TBuildSummary &s, const TProjec
     else if (gallery)
         parts << QStringLiteral("%1 pages written, %2 not").arg(s.PagesWritten).arg(s.FailedPages.size());
     console.PrintLine(parts.join(QStringLiteral(", ")) + QStringLiteral(" in ") + Seconds(s.Milliseconds) + u'.');
+    if (!s.Orphans.isEmpty()) {
+        console.PrintLine(s.OrphansRemoved > 0
+                              ? QStringLiteral("Removed %1 files that no entry makes any more:").arg(s.OrphansRemoved)
+                              : QStringLiteral("%1 files that no entry makes any more (--prune removes them):")
+                                    .arg(s.Orphans.size()));
+        for (const QString &f : s.Orphans)
+            console.PrintLine(QStringLiteral("  ") + QDir::toNativeSeparators(f));
+    }
     for (const QString &f : s.DroppedFiles)
         console.PrintLine(QStringLiteral("Not found, left out of the gallery: ") + QDir::toNativeSeparators(f));
     // Only a gallery this build finished is pointed to.
@@ -110,9 +142,14 @@ int BuildCommand(const TCommandArgs &arguments, const TConsole &console)
     ConsoleBuildHost host(err, args.Host);
     const TBuildCommand command = args.Stage == TBuildArgs::Images   ? TBuildCommand::Images
                                   : args.Stage == TBuildArgs::Thumbs ? TBuildCommand::Thumbs
+                                  : args.Stage == TBuildArgs::Shard  ? TBuildCommand::Shard
+                                  : args.Stage == TBuildArgs::Pages  ? TBuildCommand::Pages
                                                                      : TBuildCommand::Gallery;
     TBuildOptions options;
     options.ExistingFiles = args.Existing;
+    options.Orphans = args.Prune ? TBuildRequest::TOrphans::Remove : TBuildRequest::TOrphans::List;
+    options.Shard = args.ShardIndex;
+    options.ShardCount = args.ShardCount;
     options.Jobs = args.Jobs;
     options.MemoryBytes = args.MemoryBytes;
     options.Cancel = &host.CancelFlag();
@@ -121,7 +158,8 @@ int BuildCommand(const TCommandArgs &arguments, const TConsole &console)
         host.OpenInBrowser(result.PageToOpen);
 
     if (!args.Host.Quiet && result.Outcome != TBuildOutcome::Cancelled)
-        PrintSummary(console, result.Summary, document->Project(), command == TBuildCommand::Gallery,
+        PrintSummary(console, result.Summary, document->Project(),
+                     command == TBuildCommand::Gallery || command == TBuildCommand::Pages,
                      result.Outcome == TBuildOutcome::Done);
 
     switch (result.Outcome) {

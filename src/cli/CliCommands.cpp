@@ -68,21 +68,29 @@ const std::vector<TCliCommand> &Commands()
          true,
          SettingsCommand},
         {"build",
-         "PROJECT.lfp [--images|--thumbs] [--jobs N] [--memory MB] [--existing overwrite|ask|skip] [--yes] [--open] "
-         "[--quiet]",
+         "PROJECT.lfp [--images|--thumbs|--shard I/N|--pages] [--jobs N] [--memory MB] "
+         "[--existing overwrite|ask|skip|update] [--prune] [--yes] [--open] [--quiet]",
          "build the gallery",
          "Build the gallery into the project's target folder: output images, thumbnails, style sheet and pages. "
          "Questions are asked on the terminal; without one, --yes answers them Yes and otherwise the safe answer "
          "No is taken. Ctrl+C asks to cancel before the next file; a second Ctrl+C stops at once.",
          {{"--images", nullptr, TArgKind::Text, nullptr, "Build the output images alone."},
           {"--thumbs", nullptr, TArgKind::Text, nullptr, "Build the thumbnails alone."},
+          {"--shard", "I/N", TArgKind::Text, nullptr,
+           "Build the images and thumbnails of every N-th entry from the I-th only, with a partial build record, "
+           "for builds spread over several processes or machines."},
+          {"--pages", nullptr, TArgKind::Text, nullptr,
+           "Write the pages and style sheet from the shards' partial records, without touching an image."},
           {"--jobs", "N", TArgKind::Number, nullptr, "The number of image workers, 1 to 256 (default: one per core)."},
           {"--memory", "MB", TArgKind::Number, nullptr,
            "How many megabytes of decoded pictures the workers may hold at once, 16 to 1048576 (default: the "
            "project's MemoryLimit, at 0 half the machine's memory); workers wait for it."},
-          {"--existing", "CHOICE", TArgKind::Choice, "overwrite|ask|skip",
+          {"--existing", "CHOICE", TArgKind::Choice, "overwrite|ask|skip|update",
            "What to do about output files that already exist, for this build only (default: the project's "
-           "choice)."},
+           "choice); update makes again only what changed since the last build, by the build record "
+           ".lumafold-build.json in the target folder."},
+          {"--prune", nullptr, TArgKind::Text, nullptr,
+           "With --existing update: remove the files of the target folder that no entry makes any more."},
           {"--yes", nullptr, TArgKind::Text, nullptr, "Answer every question Yes when there is no terminal."},
           {"--open", nullptr, TArgKind::Text, nullptr,
            "Show the gallery in the browser when done, if the project's ShowWhenReady is set."},

@@ -10,6 +10,7 @@
 #include "project/Texts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -324,9 +325,27 @@ QByteArray EncodePage(const QStringList &lines, THTMLFilesEncoding encoding, con
     return TCharsetEncoder(ansiCharset).Encode(text);
 }
 
+bool SameFileContent(const QString &path, const QByteArray &data)
+{
+    // Only a plain file of the same size is opened and read: anything else
+    // differs without a look inside.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.isSymLink() || info.size() != data.size())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.readAll() == data;
+}
+
 void WriteLines(const QString &path, const QStringList &lines, THTMLFilesEncoding encoding, const QString &ansiCharset)
 {
-    WriteFileAtomically(path, EncodePage(lines, encoding, ansiCharset), TReadOnlyPolicy::Refuse);
+    // A page that would come out the same is left alone: no write, no new
+    // modification time for a mirror or web server to copy again.
+    const QByteArray data = EncodePage(lines, encoding, ansiCharset);
+    if (SameFileContent(path, data))
+        return;
+    WriteFileAtomically(path, data, TReadOnlyPolicy::Refuse);
 }
 
 void WritePage(const TProject &project, const QString &path, const QStringList &lines)

@@ -121,8 +121,11 @@ QString TableAlignmentLine(const TProject &project);
 // themselves).
 QByteArray EncodePage(const QStringList &lines, THTMLFilesEncoding encoding,
                       const QString &ansiCharset = QStringLiteral("windows-1252"));
+// Whether the file at path is a plain file that holds exactly data.
+bool SameFileContent(const QString &path, const QByteArray &data);
 // Writes the lines to path whole or not at all; a read-only page is kept and
-// the write fails.
+// the write fails. A file that already holds exactly these bytes is left
+// alone.
 void WriteLines(const QString &path, const QStringList &lines, THTMLFilesEncoding encoding,
                 const QString &ansiCharset = QStringLiteral("windows-1252"));
 // WriteLines in the project's HTMLFilesEncoding, ANSI in the charset its

@@ -262,7 +262,7 @@ const QStringList &WatermarkTypeNames()
 
 const QStringList &ExistingFilesNames()
 {
-    static const QStringList list = MakeList({"Overwrite", "Ask me", "Skip"});
+    static const QStringList list = MakeList({"Overwrite", "Ask me", "Skip", "Update changed files"});
     return list;
 }
 

@@ -63,7 +63,7 @@ enum TRenameMethod : int { rmOriginal, rmOriginalLowercase, rmWebSafe, rmNumbere
 enum TWatermarkType : int { wtText, wtImage };
 
 // What a build does with an output file that already exists.
-enum TExistingFiles : int { efOverwrite, efAsk, efSkip };
+enum TExistingFiles : int { efOverwrite, efAsk, efSkip, efUpdate };
 
 // The text encoding behind a THTMLFilesEncoding; whether a byte order mark is
 // written is decided by the page writer from the THTMLFilesEncoding itself.

@@ -105,37 +105,42 @@ const auto kSettings = std::to_array<TSetting>({
     SETTING_BOOL("Images", imRedEyeRemoval, false, Images, sfNone, "remove red eyes from output images"),
     SETTING_BOOL("Images", ProgressiveImage, false, Images, sfNone, "write output images as progressive JPEGs"),
     SETTING_BOOL("Images", imUseMaxFileSize, false, Images, sfNone, "limit the size of each output image file"),
-    SETTING_INT("Images", imMaxFileSize, 50, 10, 5000, Modified, sfNone, "that limit, in kilobytes of 1024 bytes"),
+    SETTING_INT("Images", imMaxFileSize, 50, 10, 5000, Modified, sfImagePixels,
+                "that limit, in kilobytes of 1024 bytes"),
     SETTING_BOOL("Images", imImageFrames, false, Images, sfNone, "lay the frame mask over output images"),
-    SETTING_TEXT("Images", ImageFrameFile, Text, QString(), Modified, sfPreview,
+    SETTING_TEXT("Images", ImageFrameFile, Text, QString(), Modified, sfPreview | sfImagePixels,
                  "file name of the frame mask in the masks folder"),
-    SETTING_BOOL("Images", imNegativeMask, false, Modified, sfPreview, "invert the frame mask"),
-    SETTING_BOOL("Images", imRotateMask, false, Modified, sfPreview, "rotate the frame mask"),
-    SETTING_INT("Images", imRotateMaskDeg, 90, kOpenMin, kOpenMax, Modified, sfPreview,
+    SETTING_BOOL("Images", imNegativeMask, false, Modified, sfPreview | sfImagePixels, "invert the frame mask"),
+    SETTING_BOOL("Images", imRotateMask, false, Modified, sfPreview | sfImagePixels, "rotate the frame mask"),
+    SETTING_INT("Images", imRotateMaskDeg, 90, kOpenMin, kOpenMax, Modified, sfPreview | sfImagePixels,
                 "rotation of the frame mask, degrees counter-clockwise"),
-    SETTING_BOOL("Images", AddWatermark, false, Modified, sfNone, "draw a watermark on output images"),
-    SETTING_ENUM("Images", WMPosition, TPosition, tpTopLeft, PositionNames, Modified, sfNone,
+    SETTING_BOOL("Images", AddWatermark, false, Modified, sfImagePixels, "draw a watermark on output images"),
+    SETTING_ENUM("Images", WMPosition, TPosition, tpTopLeft, PositionNames, Modified, sfImagePixels,
                  "where the watermark is placed"),
-    SETTING_INT("Images", WMOffsetX, 5, kOpenMin, kOpenMax, Modified, sfNone,
+    SETTING_INT("Images", WMOffsetX, 5, kOpenMin, kOpenMax, Modified, sfImagePixels,
                 "horizontal distance of the watermark from the image edge, pixels"),
-    SETTING_INT("Images", WMOffsetY, 5, kOpenMin, kOpenMax, Modified, sfNone,
+    SETTING_INT("Images", WMOffsetY, 5, kOpenMin, kOpenMax, Modified, sfImagePixels,
                 "vertical distance of the watermark from the image edge, pixels"),
-    SETTING_BOOL("Images", WMAddDropShadow, false, Modified, sfNone, "give the watermark a drop shadow"),
-    SETTING_BOOL("Images", WMTransparentBack, true, Modified, sfNone, "draw the watermark without its background"),
-    SETTING_BOOL("Images", WMTransparent, false, Modified, sfNone, "make the watermark partly transparent"),
-    SETTING_INT("Images", WMTransparentLevel, 50, 0, 100, Modified, sfNone, "transparency of the watermark, per cent"),
-    SETTING_COLOUR("Images", WMBackColor, "#000000", Modified, sfNone, "background colour of the watermark"),
-    SETTING_BOOL("Images", WMRandomPos, false, Modified, sfNone,
+    SETTING_BOOL("Images", WMAddDropShadow, false, Modified, sfImagePixels, "give the watermark a drop shadow"),
+    SETTING_BOOL("Images", WMTransparentBack, true, Modified, sfImagePixels,
+                 "draw the watermark without its background"),
+    SETTING_BOOL("Images", WMTransparent, false, Modified, sfImagePixels, "make the watermark partly transparent"),
+    SETTING_INT("Images", WMTransparentLevel, 50, 0, 100, Modified, sfImagePixels,
+                "transparency of the watermark, per cent"),
+    SETTING_COLOUR("Images", WMBackColor, "#000000", Modified, sfImagePixels, "background colour of the watermark"),
+    SETTING_BOOL("Images", WMRandomPos, false, Modified, sfImagePixels,
                  "place the watermark at a random position instead of WMPosition"),
-    SETTING_ENUM("Images", WMType, TWatermarkType, wtText, WatermarkTypeNames, Modified, sfNone,
+    SETTING_ENUM("Images", WMType, TWatermarkType, wtText, WatermarkTypeNames, Modified, sfImagePixels,
                  "a text or a picture watermark"),
-    SETTING_TEXT("Images", WMText, Text, QStringLiteral("Watermark Text"), Modified, sfNone,
+    SETTING_TEXT("Images", WMText, Text, QStringLiteral("Watermark Text"), Modified, sfImagePixels,
                  "text of a text watermark"),
     SETTING_TEXT("Images", WMImageFile, Text, QString(), Images, sfNone, "picture file of a picture watermark"),
-    SETTING_TEXT("Images", WMFontName, Text, QStringLiteral("Verdana"), None, sfNone, "font of a text watermark"),
-    SETTING_COLOUR("Images", WMFontColor, "#FFFFFF", Modified, sfNone, "colour of a text watermark"),
-    SETTING_INT("Images", WMFontSize, 24, kOpenMin, kOpenMax, None, sfNone, "font size of a text watermark, points"),
-    SETTING_INT("Images", WMFontStyle, 8, 0, 15, None, sfNone,
+    SETTING_TEXT("Images", WMFontName, Text, QStringLiteral("Verdana"), None, sfImagePixels,
+                 "font of a text watermark"),
+    SETTING_COLOUR("Images", WMFontColor, "#FFFFFF", Modified, sfImagePixels, "colour of a text watermark"),
+    SETTING_INT("Images", WMFontSize, 24, kOpenMin, kOpenMax, None, sfImagePixels,
+                "font size of a text watermark, points"),
+    SETTING_INT("Images", WMFontStyle, 8, 0, 15, None, sfImagePixels,
                 "font style of a text watermark: the sum of 8 bold, 4 italic, 2 underline, 1 strike-out"),
     SETTING_BOOL("Images", AutoOrient, true, Images, sfNone,
                  "turn pictures upright as their camera's orientation tag says"),
@@ -211,11 +216,16 @@ const auto kSettings = std::to_array<TSetting>({
                  "text shown under each thumbnail"),
     SETTING_ENUM("Thumbnails", ThumbALT, TThumbText, ttFileName, ThumbTextNames, Modified, sfNone,
                  "ALT text of each thumbnail"),
-    SETTING_BOOL("Thumbnails", DropShadow, true, Modified, sfPreview, "give thumbnails a soft drop shadow"),
-    SETTING_COLOUR("Thumbnails", DropShadowColor, "#000000", Modified, sfPreview, "colour of the drop shadow"),
-    SETTING_INT("Thumbnails", DropShadowSize, 5, 1, 50, Thumbs, sfPreview, "radius of the drop shadow, pixels"),
-    SETTING_INT("Thumbnails", DropShadowX, 4, 1, 50, Thumbs, sfPreview, "horizontal offset of the drop shadow, pixels"),
-    SETTING_INT("Thumbnails", DropShadowY, 4, 1, 50, Thumbs, sfPreview, "vertical offset of the drop shadow, pixels"),
+    SETTING_BOOL("Thumbnails", DropShadow, true, Modified, sfPreview | sfThumbPixels,
+                 "give thumbnails a soft drop shadow"),
+    SETTING_COLOUR("Thumbnails", DropShadowColor, "#000000", Modified, sfPreview | sfThumbPixels,
+                   "colour of the drop shadow"),
+    SETTING_INT("Thumbnails", DropShadowSize, 5, 1, 50, Thumbs, sfPreview | sfImagePixels,
+                "radius of the drop shadow, pixels"),
+    SETTING_INT("Thumbnails", DropShadowX, 4, 1, 50, Thumbs, sfPreview | sfImagePixels,
+                "horizontal offset of the drop shadow, pixels"),
+    SETTING_INT("Thumbnails", DropShadowY, 4, 1, 50, Thumbs, sfPreview | sfImagePixels,
+                "vertical offset of the drop shadow, pixels"),
     SETTING_BOOL("Thumbnails", thImageFrames, false, Thumbs, sfPreview, "lay the frame mask over thumbnails"),
 
     // Thumbnail pages
@@ -276,7 +286,7 @@ const auto kSettings = std::to_array<TSetting>({
     SETTING_COLOUR("GalleryGeneral", ActiveLinkColor, "#003399", Modified, sfNone, "colour of active links"),
     SETTING_COLOUR("GalleryGeneral", VisitedLinkColor, "#003399", Modified, sfNone, "colour of visited links"),
     SETTING_COLOUR("GalleryGeneral", HoverColor, "#3333FF", Modified, sfNone, "colour of links under the mouse"),
-    SETTING_COLOUR("GalleryGeneral", BackColor, "#FFFFFF", Thumbs, sfPreview,
+    SETTING_COLOUR("GalleryGeneral", BackColor, "#FFFFFF", Thumbs, sfPreview | sfImagePixels,
                    "page background colour, also behind drop shadows and frames"),
     SETTING_COLOUR("GalleryGeneral", TextColor, "#000000", Modified, sfNone, "text colour"),
     TSetting{"GalleryGeneral", "Background", "BackGround", TSettingKind::Text, TChangeReport::Modified, sfNone,
@@ -358,8 +368,8 @@ const auto kSettings = std::to_array<TSetting>({
     SETTING_BOOL("Output", iUseServerPath, false, Modified, sfNone, "use iServerPath"),
     SETTING_TEXT("Output", thFolder, Text, SubFolder("thumbs"), Thumbs, sfFolder,
                  "subfolder of the target folder for thumbnails"),
-    SETTING_TEXT("Output", thPrefix, Text, QStringLiteral("tn_"), Thumbs, sfNone, "prefix of thumbnail file names"),
-    SETTING_TEXT("Output", thSuffix, Text, QString(), Thumbs, sfNone, "suffix of thumbnail file names"),
+    SETTING_TEXT("Output", thPrefix, Text, QStringLiteral("tn_"), Thumbs, sfNameOnly, "prefix of thumbnail file names"),
+    SETTING_TEXT("Output", thSuffix, Text, QString(), Thumbs, sfNameOnly, "suffix of thumbnail file names"),
     SETTING_ENUM("Output", thRenameIndex, TRenameMethod, rmOriginal, RenameMethodNames, Modified, sfNone,
                  "how thumbnails are named"),
     SETTING_INT("Output", thStartNumber, 0, kOpenMin, kOpenMax, Modified, sfNone,
@@ -367,7 +377,7 @@ const auto kSettings = std::to_array<TSetting>({
     SETTING_TEXT("Output", thServerPath, Text, QString(), Modified, sfNone,
                  "server address used for thumbnails instead of their folder"),
     SETTING_BOOL("Output", thUseServerPath, false, Modified, sfNone, "use thServerPath"),
-    SETTING_BOOL("Output", RemoveEXIF, false, Modified, sfNone,
+    SETTING_BOOL("Output", RemoveEXIF, false, Modified, sfImagePixels,
                  "remove EXIF and other metadata from output images and thumbnails"),
     SETTING_BOOL("Output", RemoveGPS, true, Images, sfNone,
                  "remove where a photo was taken (GPS and XMP location tags) from output images and thumbnails, "
@@ -384,6 +394,18 @@ const auto kSettings = std::to_array<TSetting>({
 });
 
 } // namespace
+
+unsigned SettingOutputs(const TSetting &setting)
+{
+    if (setting.Flags & (sfFolder | sfNameOnly))
+        return soNone;
+    unsigned outputs = soNone;
+    if (setting.Report == TChangeReport::Images || (setting.Flags & sfImagePixels))
+        outputs |= soImage | soThumb;
+    if (setting.Report == TChangeReport::Thumbs || (setting.Flags & sfThumbPixels))
+        outputs |= soThumb;
+    return outputs;
+}
 
 std::span<const TSetting> ProjectSettings()
 {

@@ -44,6 +44,16 @@ enum TSettingFlag : unsigned {
     sfScrambled = 1u << 5,
     // Left as it is by TProject::Init.
     sfKeptByInit = 1u << 6,
+    // Drawn into the output images (and so into the thumbnails of movies,
+    // which are made from them) although its change report says less: the
+    // report follows what the window marks out of date, the build record
+    // what the pictures really hold.
+    sfImagePixels = 1u << 7,
+    // Drawn into the thumbnails although its change report says less.
+    sfThumbPixels = 1u << 8,
+    // Names the output files without changing what they hold: a change
+    // gives new names, not new pictures.
+    sfNameOnly = 1u << 9,
 };
 
 // One stored setting of TProject.
@@ -77,6 +87,16 @@ struct TSetting
     bool IsEnumerated() const { return Values != nullptr; }
     QLatin1String NameText() const { return QLatin1String(Name); }
 };
+
+// The kinds of built pictures a setting's value is drawn into.
+enum TSettingOutput : unsigned { soNone = 0, soImage = 1u << 0, soThumb = 1u << 1 };
+
+// What a built picture depends on, from the row: a change reported as
+// Images makes the output images and the thumbnails out of date, one
+// reported as Thumbs the thumbnails, and sfImagePixels and sfThumbPixels
+// make the report exact where it says less. Folders and names (sfFolder,
+// sfNameOnly) decide where a picture goes, not what it holds: soNone.
+unsigned SettingOutputs(const TSetting &setting);
 
 // Every stored setting in the order the project file holds them. The file
 // list (group "Files", after LastDir) is not among them.

@@ -294,3 +294,29 @@ TEST_F(BuildFromWindow, ClosingTheWindowDuringABuildAsksToCancelItAndThenCloses)
     // A window going away opens no gallery page.
     EXPECT_TRUE(Dialogs->Urls.isEmpty());
 }
+
+TEST_F(BuildFromWindow, UpdateChangedFilesForecastsAndAsksBeforeRemovingOrphans)
+{
+    QDir().mkpath(Target);
+    Document().SetValue(QStringLiteral("ShowWhenReady"), QStringLiteral("0"));
+    Document().SetValue(QStringLiteral("OverwriteImages"), QStringLiteral("3"));
+    Window->BuildGallery1->trigger(); // shows the Build page before it builds
+    QSignalSpy finished(&Window->Builder(), &TBuildRunner::finished);
+    ASSERT_TRUE(finished.wait(120000));
+    EXPECT_EQ(Window->Builder().LastResult().Summary.ImagesBuilt, 3);
+    // Nothing changed since: nothing to make.
+    EXPECT_EQ(Label("ForecastLabel"), QStringLiteral("0 images, 0 thumbnails, 0 pages to make; 3 up to date"));
+
+    // A photo leaves the list: its files are named and removed after Yes.
+    Document().RemoveFiles({2});
+    Dialogs->Boxes.clear();
+    Dialogs->Answers = {TMessageButton::Yes};
+    ASSERT_TRUE(Build(Window->BuildGallery1));
+    EXPECT_EQ(Window->Builder().LastResult().Summary.ImagesBuilt, 0);
+    const QStringList texts = Dialogs->Texts();
+    ASSERT_GE(texts.size(), 1);
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("img/three.jpg"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts[0].endsWith(QStringLiteral("Do you want to remove them?")));
+    EXPECT_FALSE(QFileInfo::exists(Target + QStringLiteral("/img/three.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(Target + QStringLiteral("/img/two.jpg")));
+}

@@ -5,6 +5,7 @@
 #include "BuildTestHost.h"
 #include "QtPrinters.h"
 #include "builder/BuildCommand.h"
+#include "builder/BuildRecord.h"
 #include "project/Project.h"
 #include "project/ProjectDocument.h"
 
@@ -208,8 +209,12 @@ TEST_F(BuildHardeningTest, BrokenSourcesAreNamedAndEverythingElseIsBuilt)
     // Every entry keeps its page; no broken file left anything half made.
     EXPECT_TRUE(QFileInfo::exists(Out(QStringLiteral("notes.html"))));
     EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("img/notes.jpg"))));
+    // The build record is the one file of the gallery whose name begins with
+    // a dot; a temporary file left behind would be another.
     for (const QString &file : TargetFiles())
-        EXPECT_FALSE(QFileInfo(file).fileName().startsWith(u'.')) << file.toStdString();
+        EXPECT_FALSE(QFileInfo(file).fileName().startsWith(u'.') &&
+                     QFileInfo(file).fileName() != QLatin1String(BuildRecordName))
+            << file.toStdString();
 }
 
 TEST_F(BuildHardeningTest, TheClosingSaveKeepsAChangeMadeWhileTheBuildRan)

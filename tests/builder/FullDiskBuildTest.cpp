@@ -73,8 +73,10 @@ TEST_F(FullDiskBuild, EveryFileIsKeptWholeAndEveryFailureNamed)
     const auto before = Contents();
     fDisk.Fill();
 
-    // Everything is to be written again.
+    // Everything is to be written again (pages whose bytes stay the same
+    // are left alone, so the style sheet changes too).
     fDoc.SetValue(QStringLiteral("DocTitle"), QStringLiteral("Rebuilt"));
+    fDoc.SetValue(QStringLiteral("LinkColor"), QStringLiteral("#123456"));
     fDoc.SetValue(QStringLiteral("JPEGQuality"), QStringLiteral("50"));
     TTestBuildHost host;
     const TBuildResult result = RunBuild(fDoc, TBuildCommand::Gallery, host);

@@ -300,7 +300,7 @@ TEST_F(Cli, SetKeepsRangesAndTakesValueNames)
                                  "4 BSpline, 5 Lanczos3, 6 Mitchell, 7 Nearest, 8 Linear, 9 Fast Linear, 10 Bilinear, "
                                  "11 Bicubic\n"},
         {"OverwriteImages=Sometimes", "lumafold: OverwriteImages: 'Sometimes' is neither a number nor one of 0 "
-                                      "Overwrite, 1 Ask me, 2 Skip\n"},
+                                      "Overwrite, 1 Ask me, 2 Skip, 3 Update changed files\n"},
         {"ThumbWidht=3", "lumafold: unknown setting 'ThumbWidht' (did you mean 'ThumbWidth'?)\n"},
         {"thnavpos=1", "lumafold: unknown setting 'thnavpos' (did you mean 'thNavPos'?)\n"},
         {"HTMLExt=", "lumafold: HTMLExt: the extension cannot be empty\n"},

@@ -49,6 +49,8 @@ bool TBuildRunner::Start(TBuildCommand command)
     fHost->SetCancelConfirmed(false);
     TBuildOptions options;
     options.Cancel = &fCancel;
+    // An update build asks before it removes files no entry makes any more.
+    options.Orphans = TBuildRequest::TOrphans::Ask;
     TBuildRequest request = MakeBuildRequest(fDocument, options);
     TBuildResult failed;
     failed.Outcome = TBuildOutcome::Failed;

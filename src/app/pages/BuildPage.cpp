@@ -31,7 +31,12 @@ TBuildPage::TBuildPage(QWidget *parent)
     settings->setContentsMargins(0, 0, 0, 0);
     inner->addWidget(fSettings);
     settings->addWidget(
-        MakeRadioGroup(fSettings, "OverwriteImgRadio", QStringLiteral("Existing Files"), "OverwriteImages", 3));
+        MakeRadioGroup(fSettings, "OverwriteImgRadio", QStringLiteral("Existing Files"), "OverwriteImages", 4));
+    Forecast = new QLabel(fSettings);
+    Forecast->setObjectName(QStringLiteral("ForecastLabel"));
+    Forecast->setAccessibleName(QStringLiteral("Update forecast"));
+    KeepReadableWhenDisabled(Forecast);
+    settings->addWidget(Forecast);
     auto *row = new QHBoxLayout;
     QGroupBox *encoding = MakeGroup(fSettings, QStringLiteral(" Output HTML files encoding "));
     auto *encodingLayout = new QHBoxLayout(encoding);
@@ -206,4 +211,17 @@ void TBuildPage::ShowCancelled(int imagesBuilt, int thumbsBuilt)
                                 .arg(QLatin1String(kWhat[i])));
     }
     ProgressBar->setValue(0);
+}
+
+void TBuildPage::UpdateForecast()
+{
+    const QString text = ForecastSource ? ForecastSource() : QString();
+    Forecast->setText(text);
+    Forecast->setVisible(!text.isEmpty());
+}
+
+void TBuildPage::showEvent(QShowEvent *event)
+{
+    UpdateForecast();
+    QWidget::showEvent(event);
 }

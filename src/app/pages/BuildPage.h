@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QLabel;
 class QMovie;
@@ -38,6 +40,12 @@ public:
     // The progress label of a kind (1 images ... 5 style sheet).
     QLabel *ProgressLabel(TProgressKind kind) const;
 
+    // What an update build would do ("12 images, 12 thumbnails, 3 pages to
+    // make; 488 up to date"), asked for whenever the page is shown.
+    std::function<QString()> ForecastSource;
+    void UpdateForecast();
+    QLabel *Forecast;
+
     QPushButton *OpenTargetFolderButton;
     QLabel *Animation;
     QProgressBar *ProgressBar;
@@ -48,6 +56,9 @@ public:
     QToolButton *BuildThumbsBtn;
     QToolButton *BuildAllBtn;
     TSpinEdit *MemoryLimit;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     QLabel *fLabels[5];

@@ -2,6 +2,7 @@
 
 #include "app/AppInfo.h"
 #include "app/pages/BuildPage.h"
+#include "builder/BuildDriver.h"
 #include "app/commands/BuildRunner.h"
 #include "app/dialogs/Dialogs.h"
 #include "app/files/FileSizes.h"
@@ -135,9 +136,15 @@ TMainForm::TMainForm(std::unique_ptr<TDialogs> dialogs, QWidget *parent)
     connect(&host, &TGuiBuildHost::currentFileShown, this,
             [this](const QString &name) { SetStatusPanel(1, CurrentFileText(name)); });
     connect(fBuilder, &TBuildRunner::started, this, &TMainForm::BuildStarted);
-    connect(fBuilder, &TBuildRunner::finished, this,
-            [this](TBuildCommand command, TBuildOutcome outcome) { BuildFinished(command, outcome); });
+    connect(fBuilder, &TBuildRunner::finished, this, [this](TBuildCommand command, TBuildOutcome outcome) {
+        BuildFinished(command, outcome);
+        BuildPage->UpdateForecast();
+    });
     connect(BuildPage->CancelBtn, &QPushButton::clicked, fBuilder, [this] { fBuilder->Cancel(); });
+    connect(fDocument, &TProjectDocument::settingChanged, this, [this](const TSetting *setting) {
+        if (setting && setting->NameText() == QLatin1String("OverwriteImages") && BuildPage->isVisible())
+            BuildPage->UpdateForecast();
+    });
 
     auto *help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this, &TMainForm::ShowContextHelp);
@@ -288,6 +295,14 @@ QStackedWidget *TMainForm::MakePages()
 
     BuildPage = new TBuildPage(fPages);
     fPages->addWidget(BuildPage);
+    // The forecast reads the build record and stats every source: shown for
+    // update builds only, where it says what the build will skip.
+    BuildPage->ForecastSource = [this] {
+        const TProject &p = fDocument->Project();
+        if (p.OverwriteImages != efUpdate || p.FilesList.empty())
+            return QString();
+        return ForecastBuild(p).Text();
+    };
 
     for (int i = 0; i < fPages->count(); ++i)
         AssignAccessKeys(fPages->widget(i), kMenuKeys);
