@@ -23,7 +23,10 @@ QImage MakeThumbnail(const QString &fileName, const QString &cacheFile, int side
         return cached;
     QImage picture;
     try {
-        const TPreviewPicture preview = ReadPreviewPicture(TFileInfo(fileName), side, side, TColor(0xFFFFFF));
+        // Upright, as a file manager shows it: the small picture only tells
+        // the files apart, and its cache serves every project.
+        const TPreviewPicture preview =
+            ReadPreviewPicture(TFileInfo(fileName), side, side, TColor(0xFFFFFF), /*autoOrient=*/true);
         picture = ToQImage(preview.Image).scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     } catch (...) {
         // Not a picture the library reads, or gone: the row shows its name.
