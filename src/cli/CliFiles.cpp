@@ -85,19 +85,19 @@ bool IsPattern(const QString &text)
     return text.contains(u'*') || text.contains(u'?') || text.contains(u'[');
 }
 
-// The rows the specifications name, in list order without repeats: numbers
+// The rows the selectors name, in list order without repeats: numbers
 // (3), ranges (2-5, 4-), lists of these (1,3,6-8), patterns of file names
 // ("*.jpg"), or a file's name or path as the list holds it.
-QList<int> SelectedRows(const TProjectDocument &document, const char *command, const QStringList &specs)
+QList<int> SelectedRows(const TProjectDocument &document, const char *command, const QStringList &selectors)
 {
     static const QRegularExpression numbers(QRegularExpression::anchoredPattern(QStringLiteral("[0-9,\\-]+")));
     static const QRegularExpression range(QRegularExpression::anchoredPattern(QStringLiteral("([0-9]+)-([0-9]*)")));
     std::set<int> rows;
-    for (const QString &spec : specs) {
-        if (spec.isEmpty())
+    for (const QString &selector : selectors) {
+        if (selector.isEmpty())
             throw EUsageError(QStringLiteral("%1: an empty file number").arg(QLatin1String(command)));
-        if (numbers.match(spec).hasMatch()) {
-            for (const QString &part : spec.split(u',')) {
+        if (numbers.match(selector).hasMatch()) {
+            for (const QString &part : selector.split(u',')) {
                 const QRegularExpressionMatch m = range.match(part);
                 if (!m.hasMatch()) {
                     rows.insert(EntryRow(document, command, part));
@@ -114,9 +114,9 @@ QList<int> SelectedRows(const TProjectDocument &document, const char *command, c
             continue;
         }
         bool matched = false;
-        if (IsPattern(spec)) {
+        if (IsPattern(selector)) {
             const QRegularExpression pattern(
-                QRegularExpression::wildcardToRegularExpression(spec),
+                QRegularExpression::wildcardToRegularExpression(selector),
                 QRegularExpression::CaseInsensitiveOption);
             for (int row = 0; row < document.FileCount(); ++row) {
                 if (pattern.match(FileNameOf(document.File(row).FileName)).hasMatch()) {
@@ -126,14 +126,14 @@ QList<int> SelectedRows(const TProjectDocument &document, const char *command, c
             }
             if (!matched)
                 throw EUsageError(QStringLiteral("%1: no file of the project matches '%2'; nothing was changed")
-                                      .arg(QLatin1String(command), spec));
+                                      .arg(QLatin1String(command), selector));
             continue;
         }
         // A name: the file's name alone, or its path.
-        const QString absolute = AbsolutePath(spec);
+        const QString absolute = AbsolutePath(selector);
         for (int row = 0; row < document.FileCount(); ++row) {
             const QString &file = document.File(row).FileName;
-            if (file == absolute || FileNameOf(file).compare(spec, Qt::CaseInsensitive) == 0) {
+            if (file == absolute || FileNameOf(file).compare(selector, Qt::CaseInsensitive) == 0) {
                 rows.insert(row);
                 matched = true;
             }
@@ -141,7 +141,7 @@ QList<int> SelectedRows(const TProjectDocument &document, const char *command, c
         if (!matched)
             throw EUsageError(QStringLiteral("%1: '%2' is neither a file number nor the name of a file of the "
                                              "project; nothing was changed")
-                                  .arg(QLatin1String(command), spec));
+                                  .arg(QLatin1String(command), selector));
     }
     return QList<int>(rows.begin(), rows.end());
 }
