@@ -375,7 +375,7 @@ TEST_F(UpdateBuildTest, RandomNamesAreKeptAndOrphansStayInsideTheTarget)
     const QStringList first = QDir(Target() + QStringLiteral("/img")).entryList(QDir::Files, QDir::Name);
     ASSERT_EQ(first.size(), 3);
 
-    // A new session draws new letters; the record keeps the old ones.
+    // A new run of the program draws new letters; the record keeps the old ones.
     TProject p = fDoc.Project();
     for (TFileInfo &entry : p.FilesList)
         entry.RandomName.clear();
