@@ -153,7 +153,9 @@ TEST_F(BuildHardeningTest, TemporaryFilesOfKilledBuildsAreCleared)
         QFile file(Out(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
         file.write("half");
-        file.setFileTime(past, QFileDevice::FileModificationTime);
+        // Written out first: a write after the time is set would set it anew.
+        ASSERT_TRUE(file.flush());
+        ASSERT_TRUE(file.setFileTime(past, QFileDevice::FileModificationTime));
     }
     ASSERT_EQ(Run(TBuildCommand::Gallery).Outcome, TBuildOutcome::Done) << fHost.Errors.join(u'\n').toStdString();
     for (const QString &name : left)
