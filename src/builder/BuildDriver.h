@@ -308,6 +308,11 @@ bool OutputImageMakesThumbnail(const TProject &project, const TOutputEntry &outp
 // when thumbnails link to them. What the page writers need to run without
 // building a single image.
 TGalleryOutputs MeasureGalleryOutputs(const TProject &project);
+
+// The pixel size of a written picture, read from its header. A file that
+// cannot be read (its job failed, or it is gone) is still linked by the
+// pages, with the size the settings ask for: false, and the fallback size.
+bool MeasurePicture(const QString &path, int fallbackWidth, int fallbackHeight, int &width, int &height);
 // Fills in when each photo was taken, once, when a caption or ALT text shows
 // it.
 void ReadDatesTaken(const TProject &project, TGalleryOutputs &outputs);

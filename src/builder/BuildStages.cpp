@@ -145,17 +145,6 @@ bool RunStageJobs(Progress progress, Cancel cancelAsked, int count, int workers,
     return true;
 }
 
-// The size of a written picture; a file whose job failed is still linked
-// by the pages, with the size the settings ask for.
-bool MeasurePicture(const QString &path, int fallbackWidth, int fallbackHeight, int &width, int &height)
-{
-    if (ReadImageSize(path, width, height))
-        return true;
-    width = fallbackWidth;
-    height = fallbackHeight;
-    return false;
-}
-
 // Copies a movie into the target folder. This runs in file order on the
 // stage's thread, not on the workers: two movies of one name must leave the
 // later one, as a serial build does, not a mix of both. Returns why the
@@ -193,6 +182,15 @@ QString MakeFolder(const QString &folder)
 }
 
 } // namespace
+
+bool MeasurePicture(const QString &path, int fallbackWidth, int fallbackHeight, int &width, int &height)
+{
+    if (ReadImageSize(path, width, height))
+        return true;
+    width = fallbackWidth;
+    height = fallbackHeight;
+    return false;
+}
 
 void TGalleryBuilder::AddFailure(int index, const QString &why)
 {
