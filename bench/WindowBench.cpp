@@ -20,6 +20,7 @@
 #include "imaging/Imaging.h"
 #include "project/ProjectDocument.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -157,7 +158,7 @@ int main(int argc, char *argv[])
     document.SaveAs(folder.filePath(QStringLiteral("bench.lfp")));
 
     // The first preview of a full-size photo.
-    TFilesPage *page = window.FilesPage;
+    auto *page = window.findChild<TFilesPage *>(QStringLiteral("FilesTabSheet"));
     QElapsedTimer timer;
     timer.start();
     page->SelectRow(0);
@@ -180,7 +181,7 @@ int main(int argc, char *argv[])
     bool done = false;
     QObject::connect(&window.Builder(), &TBuildRunner::finished, &window, [&done] { done = true; });
     timer.restart();
-    window.BuildGallery1->trigger();
+    window.findChild<QAction *>(QStringLiteral("Gallery1"))->trigger();
     while (!done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const qint64 buildMs = timer.elapsed();

@@ -6,10 +6,10 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTabWidget>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -49,7 +49,7 @@ TEST_F(Navigation, TheBarsButtonsSelectPagesByTagNotPosition)
                                   QStringLiteral("Thumbnail Pages"), QStringLiteral("Image and Video Pages"),
                                   QStringLiteral("Output"), QStringLiteral("Build Gallery")}));
     EXPECT_EQ(tags, QList<int>({0, 3, 2, 1, 4, 5}));
-    EXPECT_TRUE(Window->NavButton(0)->isChecked());
+    EXPECT_TRUE(NavButton(0)->isChecked());
     EXPECT_EQ(Window->ActivePage(), 0);
 
     QSignalSpy shown(Window.get(), &TMainForm::pageShown);
@@ -58,32 +58,32 @@ TEST_F(Navigation, TheBarsButtonsSelectPagesByTagNotPosition)
         QTest::mouseClick(button, Qt::LeftButton);
         const int tag = tags.at(i);
         EXPECT_EQ(Window->ActivePage(), tag);
-        EXPECT_EQ(Window->PageControl()->currentWidget()->objectName(), QLatin1String(kPageNames[tag]));
+        EXPECT_EQ(Pages()->currentWidget()->objectName(), QLatin1String(kPageNames[tag]));
         EXPECT_TRUE(button->isChecked());
         for (int other = 0; other < 6; ++other)
-            EXPECT_EQ(Window->NavButton(other)->isChecked(), other == tag);
+            EXPECT_EQ(NavButton(other)->isChecked(), other == tag);
     }
     EXPECT_EQ(shown.size(), 6);
 }
 
 TEST_F(Navigation, TheDesignMenuMovesTheBarToo)
 {
-    QStringList items = Texts(Window->DesignMenu->actions());
+    QStringList items = Texts(Menu("Design1")->actions());
     EXPECT_EQ(items, QStringList({QStringLiteral("Files"), QStringLiteral("Gallery Settings"),
                                   QStringLiteral("Thumbnail Pages"), QStringLiteral("Image And Video Pages"),
                                   QStringLiteral("Output"), QStringLiteral("Build Gallery")}));
-    Window->DesignMenu->actions().at(2)->trigger();
+    Menu("Design1")->actions().at(2)->trigger();
     EXPECT_EQ(Window->ActivePage(), 2);
     EXPECT_TRUE(Find<TPictureButton>("ThumbsSpeedButton")->isChecked());
     EXPECT_FALSE(Find<TPictureButton>("FilesSpeedButton")->isChecked());
     // The page gets the keyboard.
-    EXPECT_TRUE(Window->PageControl()->currentWidget()->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(Pages()->currentWidget()->isAncestorOf(QApplication::focusWidget()));
 }
 
 TEST_F(Navigation, ThePageShownSurvivesANewProject)
 {
     Window->ShowPage(TMainForm::OutputPageIndex);
-    Window->NewProject1->trigger();
+    Action("NewProject1")->trigger();
     EXPECT_EQ(Window->ActivePage(), TMainForm::OutputPageIndex);
 }
 
@@ -92,30 +92,30 @@ TEST_F(Navigation, MenusAndToolBarHoldTheCommandsWithTheirKeys)
     EXPECT_EQ(Texts(Window->menuBar()->actions()),
               QStringList({QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("Design"),
                            QStringLiteral("Build"), QStringLiteral("Help")}));
-    EXPECT_EQ(Texts(Window->EditMenu->actions()), QStringList({QStringLiteral("Undo"), QStringLiteral("Redo")}));
-    EXPECT_EQ(Window->Undo1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    EXPECT_EQ(Window->Redo1->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    EXPECT_EQ(Texts(Window->FileMenu->actions()),
+    EXPECT_EQ(Texts(Menu("Edit1")->actions()), QStringList({QStringLiteral("Undo"), QStringLiteral("Redo")}));
+    EXPECT_EQ(Action("Undo1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(Action("Redo1")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    EXPECT_EQ(Texts(Menu("File1")->actions()),
               QStringList({QStringLiteral("New Project"), QStringLiteral("Open Project..."), QStringLiteral("Reopen "),
                            QStringLiteral("Save Project"), QStringLiteral("Save Project As..."), QStringLiteral("-"),
                            QStringLiteral("Add Images..."), QStringLiteral("-"), QStringLiteral("Clear Files List"),
                            QStringLiteral("-"), QStringLiteral("Exit")}));
-    EXPECT_EQ(Texts(Window->BuildMenu->actions()), QStringList({QStringLiteral("Images"), QStringLiteral("Thumbnails"),
-                                                                QStringLiteral("-"), QStringLiteral("Gallery")}));
-    EXPECT_EQ(Texts(Window->HelpMenu->actions()),
+    EXPECT_EQ(Texts(Menu("Build1")->actions()), QStringList({QStringLiteral("Images"), QStringLiteral("Thumbnails"),
+                                                             QStringLiteral("-"), QStringLiteral("Gallery")}));
+    EXPECT_EQ(Texts(Menu("Help1")->actions()),
               QStringList({QStringLiteral("Contents\tF1"), QStringLiteral("Go To Homepage"), QStringLiteral("-"),
                            QStringLiteral("Support"), QStringLiteral("-"), QStringLiteral("About")}));
-    EXPECT_EQ(Window->NewProject1->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
-    EXPECT_EQ(Window->OpenProject1->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
-    EXPECT_EQ(Window->SaveProject1->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-    EXPECT_EQ(Window->AddImages1->shortcut(), QKeySequence(QStringLiteral("F3")));
-    EXPECT_EQ(Window->Exit1->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
-    EXPECT_EQ(Window->BuildImages1->shortcut(), QKeySequence(QStringLiteral("F7")));
-    EXPECT_EQ(Window->BuildThumbnails1->shortcut(), QKeySequence(QStringLiteral("F8")));
-    EXPECT_EQ(Window->BuildGallery1->shortcut(), QKeySequence(QStringLiteral("F9")));
+    EXPECT_EQ(Action("NewProject1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    EXPECT_EQ(Action("OpenProject1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    EXPECT_EQ(Action("SaveProject1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(Action("AddImages1")->shortcut(), QKeySequence(QStringLiteral("F3")));
+    EXPECT_EQ(Action("Exit1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
+    EXPECT_EQ(Action("Images1")->shortcut(), QKeySequence(QStringLiteral("F7")));
+    EXPECT_EQ(Action("Thumbnails1")->shortcut(), QKeySequence(QStringLiteral("F8")));
+    EXPECT_EQ(Action("Gallery1")->shortcut(), QKeySequence(QStringLiteral("F9")));
 
     QStringList hints;
-    for (QAction *a : Window->ToolBar->actions())
+    for (QAction *a : Find<QToolBar>("ToolBar")->actions())
         hints << (a->isSeparator() ? QStringLiteral("-") : a->toolTip());
     EXPECT_EQ(hints,
               QStringList({QStringLiteral("New Project"), QStringLiteral("Open Project"),
@@ -129,10 +129,10 @@ TEST_F(Navigation, DisablingTheWindowKeepsTheControlsOwnStates)
 {
     Window->DisableAllControls();
     EXPECT_FALSE(Window->menuBar()->isEnabled());
-    EXPECT_FALSE(Window->ToolBar->isEnabled());
+    EXPECT_FALSE(Find<QToolBar>("ToolBar")->isEnabled());
     EXPECT_FALSE(Find("NavBar")->isEnabled());
     EXPECT_FALSE(Window->statusBar()->isEnabled());
-    EXPECT_FALSE(Window->NewProject1->isEnabled());
+    EXPECT_FALSE(Action("NewProject1")->isEnabled());
     // Of the pages only the build's progress and its Cancel button stay.
     for (const char *page : {"FilesTabSheet", "ImagesTabSheet", "ThumbsTabSheet", "GalleryTabSheet", "OutputTabSheet"})
         EXPECT_FALSE(Find(page)->isEnabled()) << page;
@@ -143,7 +143,7 @@ TEST_F(Navigation, DisablingTheWindowKeepsTheControlsOwnStates)
     EXPECT_TRUE(Find("FilesTabSheet")->isEnabled());
     EXPECT_TRUE(Find("BuildAllBtn")->isEnabled());
     EXPECT_TRUE(Find("CancelBuildBtn")->isHidden());
-    EXPECT_TRUE(Window->NewProject1->isEnabled());
+    EXPECT_TRUE(Action("NewProject1")->isEnabled());
     EXPECT_TRUE(Find("ImgResizeMethod")->isEnabledTo(Window.get()) == false);
     EXPECT_FALSE(Find("TableWidthPx")->isEnabled());
     EXPECT_TRUE(Find("TableAutoWidth")->isEnabled());
@@ -152,7 +152,7 @@ TEST_F(Navigation, DisablingTheWindowKeepsTheControlsOwnStates)
 TEST_F(Navigation, EscapeOutsideABuildChangesNothing)
 {
     Window->ShowPage(TMainForm::GalleryPageIndex);
-    QTest::keyClick(Window->PageControl()->currentWidget(), Qt::Key_Escape);
+    QTest::keyClick(Pages()->currentWidget(), Qt::Key_Escape);
     EXPECT_EQ(Window->LastKeyPressed(), int(Qt::Key_Escape));
     EXPECT_EQ(Window->ActivePage(), TMainForm::GalleryPageIndex);
     EXPECT_TRUE(Window->isVisible());
@@ -166,18 +166,18 @@ TEST_F(Navigation, TheWindowGrowsFromTheSizeThatHoldsEveryPage)
     EXPECT_EQ(Window->size(), smallest);
     EXPECT_GE(smallest.width(), 676);
     EXPECT_GT(Window->maximumSize().width(), smallest.width());
-    for (int i = 0; i < Window->PageControl()->count(); ++i) {
-        QWidget *page = Window->PageControl()->widget(i);
-        EXPECT_GE(Window->PageControl()->width(), page->minimumSizeHint().width()) << i;
-        EXPECT_GE(Window->PageControl()->height(), page->minimumSizeHint().height()) << i;
+    for (int i = 0; i < Pages()->count(); ++i) {
+        QWidget *page = Pages()->widget(i);
+        EXPECT_GE(Pages()->width(), page->minimumSizeHint().width()) << i;
+        EXPECT_GE(Pages()->height(), page->minimumSizeHint().height()) << i;
     }
 
     // Every control of every page (and tab) lies whole inside the window,
     // at the smallest size and at a large one.
     const auto everyControlInside = [this](const char *size) {
-        for (int i = 0; i < Window->PageControl()->count(); ++i) {
+        for (int i = 0; i < Pages()->count(); ++i) {
             Window->ShowPage(i);
-            QWidget *page = Window->PageControl()->widget(i);
+            QWidget *page = Pages()->widget(i);
             QList<QTabWidget *> tabs = page->findChildren<QTabWidget *>();
             tabs.prepend(nullptr);
             for (QTabWidget *t : tabs) {
@@ -229,36 +229,36 @@ TEST_F(Navigation, TheWindowComesBackWhereAndAsLargeAsItWasLeft)
 
 TEST_F(Navigation, EveryPageAndBuildCommandIsOneActionSharedByItsButtons)
 {
-    for (int tag = 0; tag < Window->PageControl()->count(); ++tag) {
-        QAction *page = Window->PageAction(tag);
+    for (int tag = 0; tag < Pages()->count(); ++tag) {
+        QAction *page = PageAction(tag);
         ASSERT_NE(page, nullptr) << tag;
-        EXPECT_TRUE(Window->DesignMenu->actions().contains(page)) << tag;
+        EXPECT_TRUE(Menu("Design1")->actions().contains(page)) << tag;
     }
-    EXPECT_EQ(Window->NavButton(TMainForm::ImagesPageIndex)->text(), QStringLiteral("Image and Video Pages"));
+    EXPECT_EQ(NavButton(TMainForm::ImagesPageIndex)->text(), QStringLiteral("Image and Video Pages"));
     const struct
     {
         const char *Button;
         QAction *Action;
         const char *Caption;
     } kBuild[] = {
-        {"BuildImagesBtn", Window->BuildImages1, "Images"},
-        {"BuildThumbsBtn", Window->BuildThumbnails1, "Thumbnails"},
-        {"BuildAllBtn", Window->BuildGallery1, "Build Gallery"},
+        {"BuildImagesBtn", Action("Images1"), "Images"},
+        {"BuildThumbsBtn", Action("Thumbnails1"), "Thumbnails"},
+        {"BuildAllBtn", Action("Gallery1"), "Build Gallery"},
     };
     for (const auto &b : kBuild) {
         auto *button = Find<QToolButton>(b.Button);
         ASSERT_NE(button, nullptr) << b.Button;
         EXPECT_EQ(button->defaultAction(), b.Action) << b.Button;
         EXPECT_EQ(button->text(), QLatin1String(b.Caption)) << b.Button;
-        EXPECT_TRUE(Window->BuildMenu->actions().contains(b.Action)) << b.Button;
-        EXPECT_TRUE(Window->ToolBar->actions().contains(b.Action)) << b.Button;
+        EXPECT_TRUE(Menu("Build1")->actions().contains(b.Action)) << b.Button;
+        EXPECT_TRUE(Find<QToolBar>("ToolBar")->actions().contains(b.Action)) << b.Button;
         // One enabled state for all of them.
         b.Action->setEnabled(false);
         EXPECT_FALSE(button->isEnabled()) << b.Button;
         b.Action->setEnabled(true);
     }
     // A click on a button is the command: the page shows.
-    Window->NavButton(TMainForm::OutputPageIndex)->click();
+    NavButton(TMainForm::OutputPageIndex)->click();
     EXPECT_EQ(Window->ActivePage(), TMainForm::OutputPageIndex);
-    EXPECT_TRUE(Window->PageAction(TMainForm::OutputPageIndex)->isChecked());
+    EXPECT_TRUE(PageAction(TMainForm::OutputPageIndex)->isChecked());
 }

@@ -45,13 +45,13 @@ protected:
     void AddAndSelect(const QStringList &files)
     {
         Document().InsertFiles(0, files);
-        Window->FilesPage->SelectRow(0);
+        FilesPage()->SelectRow(0);
     }
 
     void ShowThumbnailsPage()
     {
         Window->ShowPage(TMainForm::ThumbsPageIndex);
-        Window->ThumbsPageControl->setCurrentIndex(0);
+        Tabs("ThumbsPageControl")->setCurrentIndex(0);
     }
 
     // Waits until the preview has nothing left to draw.
@@ -143,7 +143,7 @@ TEST_F(Previews, ThePreviewFollowsTheSelectionTheTurnAndTheBackground)
     WaitForThePreview();
     EXPECT_EQ(PreviewSize(), QSize(70, 140));
     // A file that cannot be read leaves the preview empty and says why.
-    Window->FilesPage->SelectRow(1);
+    FilesPage()->SelectRow(1);
     WaitForThePreview();
     EXPECT_TRUE(Find<TPictureView>("ThumbImageEn")->Picture().isNull());
     EXPECT_TRUE(Preview().ErrorText().contains(QDir::toNativeSeparators(broken)));
@@ -179,7 +179,7 @@ TEST_F(Previews, TheWatermarkPreviewRunsTheWholeImageJobIntoItsFile)
     Assign(p, QStringLiteral("AddWatermark=-1;WMText=Preview;ResizeImages=-1;ImageWidth=320;ImageHeight=320;"
                              "WMType=0;WMFontName=DejaVu Sans;WMFontSize=20"));
     ShowProject(p);
-    Window->FilesPage->SelectRow(0);
+    FilesPage()->SelectRow(0);
     QSize shownSize;
     Dialogs->OnModal = [&](QDialog &dialog) {
         auto *form = qobject_cast<TPreviewForm *>(&dialog);
@@ -210,7 +210,7 @@ TEST_F(Previews, AWatermarkPictureThatCannotBeReadIsNamedAndThePreviewStillShows
     TProject p = Document().Project();
     Assign(p, QStringLiteral("AddWatermark=-1;WMType=1;WMImageFile=") + missing);
     ShowProject(p);
-    Window->FilesPage->SelectRow(0);
+    FilesPage()->SelectRow(0);
     QSignalSpy finished(&Window->Bindings().WatermarkPreview(), &TWatermarkPreview::finished);
     Find<QPushButton>("PreviewWatermark")->click();
     ASSERT_TRUE(finished.wait(60000));

@@ -19,7 +19,7 @@ void TMainForm::MakeBindings()
 {
     // What the previews and the frame chooser show: the file selected on
     // the Files page, else the sample picture.
-    const auto picture = [this] { return SelectedPicture(*FilesPage, *fDocument, *fInstanceFiles); };
+    const auto picture = [this] { return SelectedPicture(*fFilesPage, *fDocument, *fInstanceFiles); };
     fBindings = new TSettingBindings(*fPages, {*fDocument, *fDialogs, *fInstanceFiles}, picture, this);
 
     fTemplates = new TTemplateCommands(
@@ -39,13 +39,13 @@ void TMainForm::MakeBindings()
     // The thumbnail preview follows the settings marked for it (through the
     // document), the file selected on the Files page and that file's
     // rotation and flips; it is drawn when its page comes into sight.
-    fThumbnailPreview = new TThumbnailPreview(ThumbnailsPage->ThumbImageEn, *fDocument, picture, this);
-    connect(FilesPage, &TFilesPage::selectionChanged, fThumbnailPreview, &TThumbnailPreview::SelectionChanged);
+    fThumbnailPreview = new TThumbnailPreview(fThumbnailsPage->ThumbImageEn, *fDocument, picture, this);
+    connect(fFilesPage, &TFilesPage::selectionChanged, fThumbnailPreview, &TThumbnailPreview::SelectionChanged);
     connect(fDocument, &TProjectDocument::filesReset, fThumbnailPreview, &TThumbnailPreview::SelectionChanged);
     connect(fDocument, &TProjectDocument::fileChanged, fThumbnailPreview, [this](int row) {
-        if (row == SelectedFileRow(*FilesPage, *fDocument))
+        if (row == SelectedFileRow(*fFilesPage, *fDocument))
             fThumbnailPreview->Invalidate();
     });
     connect(this, &TMainForm::pageShown, fThumbnailPreview, &TThumbnailPreview::Refresh);
-    connect(ThumbsPageControl, &QTabWidget::currentChanged, fThumbnailPreview, &TThumbnailPreview::Refresh);
+    connect(fThumbsTabs, &QTabWidget::currentChanged, fThumbnailPreview, &TThumbnailPreview::Refresh);
 }

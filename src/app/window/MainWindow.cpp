@@ -1,27 +1,27 @@
 #include "app/window/MainWindow.h"
 
 #include "app/AppInfo.h"
-#include "app/pages/BuildPage.h"
-#include "builder/BuildDriver.h"
+#include "app/Help.h"
+#include "app/UserSettings.h"
 #include "app/commands/BuildRunner.h"
+#include "app/commands/GuiBuildHost.h"
+#include "app/commands/ProjectCommands.h"
+#include "app/commands/ProjectHistory.h"
 #include "app/dialogs/Dialogs.h"
 #include "app/files/FileSizes.h"
 #include "app/files/FilesPage.h"
+#include "app/pages/BuildPage.h"
 #include "app/pages/GeneralPage.h"
-#include "app/commands/GuiBuildHost.h"
-#include "app/Help.h"
 #include "app/pages/ImagePagesPage.h"
 #include "app/pages/ImagesPage.h"
-#include "app/window/MakeControls.h"
 #include "app/pages/NavigationPage.h"
 #include "app/pages/OutputPage.h"
-#include "app/previews/PreviewImage.h"
-#include "app/commands/ProjectCommands.h"
-#include "app/commands/ProjectHistory.h"
 #include "app/pages/ThumbPagesPage.h"
 #include "app/pages/ThumbnailsPage.h"
 #include "app/pages/TitlesPage.h"
-#include "app/UserSettings.h"
+#include "app/previews/PreviewImage.h"
+#include "app/window/MakeControls.h"
+#include "builder/BuildDriver.h"
 #include "controls/Accessibility.h"
 #include "controls/MostRecentFiles.h"
 #include "controls/PictureButton.h"
@@ -101,18 +101,18 @@ TMainForm::TMainForm(std::unique_ptr<TDialogs> dialogs, QWidget *parent)
     fRecent->SetShowFullPath(true);
     fRecent->SetMenuPosition(2);
     fRecent->SetRemoveMissingFiles(false);
-    fRecent->SetOwnerMenuItem(ReopenMenu);
+    fRecent->SetOwnerMenuItem(fReopenMenu);
     fRecent->SetRegistryPath(ShortVersion());
     connect(fRecent, &TMostRecentFiles::menuClicked, fCommands, &TProjectCommands::Reopen);
     connect(fRecent, &TMostRecentFiles::fileNotExist, fCommands, &TProjectCommands::RecentFileMissing);
     connect(fCommands, &TProjectCommands::projectShown, fHistory, &TProjectHistory::Clear);
-    connect(fHistory, &TProjectHistory::restored, FilesPage, &TFilesPage::ShowRestored);
-    connect(FilesPage, &TFilesPage::listCleared, this, [this] {
+    connect(fHistory, &TProjectHistory::restored, fFilesPage, &TFilesPage::ShowRestored);
+    connect(fFilesPage, &TFilesPage::listCleared, this, [this] {
         statusBar()->showMessage(QStringLiteral("The file list was cleared. Undo (Ctrl+Z) brings it back."), 15000);
     });
     connect(fCommands, &TProjectCommands::projectOpened, this, [this] {
         if (fDocument->FileCount() > 0)
-            FilesPage->SelectRow(0);
+            fFilesPage->SelectRow(0);
     });
 
     connect(fDocument, &TProjectDocument::modifiedChanged, this, &TMainForm::UpdateTitle);
@@ -129,8 +129,8 @@ TMainForm::TMainForm(std::unique_ptr<TDialogs> dialogs, QWidget *parent)
     });
 
     TGuiBuildHost &host = fBuilder->Host();
-    connect(&host, &TGuiBuildHost::progressCleared, BuildPage, &TBuildPage::ClearProgress);
-    connect(&host, &TGuiBuildHost::progressShown, BuildPage, &TBuildPage::ShowProgress);
+    connect(&host, &TGuiBuildHost::progressCleared, fBuildPage, &TBuildPage::ClearProgress);
+    connect(&host, &TGuiBuildHost::progressShown, fBuildPage, &TBuildPage::ShowProgress);
     connect(&host, &TGuiBuildHost::statusShown, this,
             [this](TBuildStatus status) { SetStatusPanel(0, ::StatusText(status)); });
     connect(&host, &TGuiBuildHost::currentFileShown, this,
@@ -138,12 +138,12 @@ TMainForm::TMainForm(std::unique_ptr<TDialogs> dialogs, QWidget *parent)
     connect(fBuilder, &TBuildRunner::started, this, &TMainForm::BuildStarted);
     connect(fBuilder, &TBuildRunner::finished, this, [this](TBuildCommand command, TBuildOutcome outcome) {
         BuildFinished(command, outcome);
-        BuildPage->UpdateForecast();
+        fBuildPage->UpdateForecast();
     });
-    connect(BuildPage->CancelBtn, &QPushButton::clicked, fBuilder, [this] { fBuilder->Cancel(); });
+    connect(fBuildPage->CancelBtn, &QPushButton::clicked, fBuilder, [this] { fBuilder->Cancel(); });
     connect(fDocument, &TProjectDocument::settingChanged, this, [this](const TSetting *setting) {
-        if (setting && setting->NameText() == QLatin1String("OverwriteImages") && BuildPage->isVisible())
-            BuildPage->UpdateForecast();
+        if (setting && setting->NameText() == QLatin1String("OverwriteImages") && fBuildPage->isVisible())
+            fBuildPage->UpdateForecast();
     });
 
     auto *help = new QShortcut(QKeySequence::HelpContents, this);
@@ -163,7 +163,7 @@ TMainForm::~TMainForm()
     fBuilder = nullptr;
     // So does a preview still reading, before the folder it may write the
     // movie frame into goes.
-    FilesPage->PreviewImage->Stop();
+    fFilesPage->PreviewImage->Stop();
 }
 
 void TMainForm::Start(const QString &fileName)
@@ -256,31 +256,26 @@ QStackedWidget *TMainForm::MakePages()
     fPages->setObjectName(QStringLiteral("PageControl"));
     const TPageContext context{*fDocument, *fDialogs, *fInstanceFiles};
 
-    FilesPage = new TFilesPage(context, fPages);
-    fPages->addWidget(FilesPage);
+    fFilesPage = new TFilesPage(context, fPages);
+    fPages->addWidget(fFilesPage);
 
-    QWidget *images = TabbedPage(fPages, "ImagesTabSheet", 1011, "ImagesPageControl", &ImagesPageControl);
-    ImagesPage = new TImagesPage(ImagesPageControl);
-    ImagePagesPage = new TImagePagesPage(ImagesPageControl);
-    ImagesPageControl->addTab(ImagesPage, QStringLiteral("Images"));
-    ImagesPageControl->addTab(ImagePagesPage, QStringLiteral("Image and Video Pages"));
+    QWidget *images = TabbedPage(fPages, "ImagesTabSheet", 1011, "ImagesPageControl", &fImagesTabs);
+    fImagesTabs->addTab(new TImagesPage(fImagesTabs), QStringLiteral("Images"));
+    fImagesTabs->addTab(new TImagePagesPage(fImagesTabs), QStringLiteral("Image and Video Pages"));
     fPages->addWidget(images);
 
-    QWidget *thumbs = TabbedPage(fPages, "ThumbsTabSheet", 1012, "ThumbsPageControl", &ThumbsPageControl);
-    ThumbnailsPage = new TThumbnailsPage(ThumbsPageControl);
-    ThumbPagesPage = new TThumbPagesPage(ThumbsPageControl);
-    ThumbsPageControl->addTab(ThumbnailsPage, QStringLiteral("Thumbnails"));
-    ThumbsPageControl->addTab(ThumbPagesPage, QStringLiteral("Thumbnail Pages"));
+    QWidget *thumbs = TabbedPage(fPages, "ThumbsTabSheet", 1012, "ThumbsPageControl", &fThumbsTabs);
+    fThumbnailsPage = new TThumbnailsPage(fThumbsTabs);
+    fThumbsTabs->addTab(fThumbnailsPage, QStringLiteral("Thumbnails"));
+    fThumbsTabs->addTab(new TThumbPagesPage(fThumbsTabs), QStringLiteral("Thumbnail Pages"));
     fPages->addWidget(thumbs);
 
-    QWidget *gallery = TabbedPage(fPages, "GalleryTabSheet", 1013, "GalleryPageControl", &GalleryPageControl);
-    GeneralPage = new TGeneralPage(GalleryPageControl);
-    NavigationPage = new TNavigationPage(GalleryPageControl);
-    GalleryPageControl->addTab(GeneralPage, QStringLiteral("General"));
-    GalleryPageControl->addTab(NavigationPage, QStringLiteral("Navigation"));
-    GalleryPageControl->addTab(new TTitlesPage(GalleryPageControl), QStringLiteral("Titles"));
-    GalleryPageControl->addTab(new THeaderFooterPage(GalleryPageControl), QStringLiteral("Header/Footer"));
-    GalleryPageControl->addTab(new TMetaTagsPage(GalleryPageControl), QStringLiteral("META Tags"));
+    QWidget *gallery = TabbedPage(fPages, "GalleryTabSheet", 1013, "GalleryPageControl", &fGalleryTabs);
+    fGalleryTabs->addTab(new TGeneralPage(fGalleryTabs), QStringLiteral("General"));
+    fGalleryTabs->addTab(new TNavigationPage(fGalleryTabs), QStringLiteral("Navigation"));
+    fGalleryTabs->addTab(new TTitlesPage(fGalleryTabs), QStringLiteral("Titles"));
+    fGalleryTabs->addTab(new THeaderFooterPage(fGalleryTabs), QStringLiteral("Header/Footer"));
+    fGalleryTabs->addTab(new TMetaTagsPage(fGalleryTabs), QStringLiteral("META Tags"));
     fPages->addWidget(gallery);
 
     // One page, so no tab: the page itself under the Output page's name.
@@ -289,15 +284,14 @@ QStackedWidget *TMainForm::MakePages()
     SetHelpTopic(output, 1015);
     auto *outputLayout = new QVBoxLayout(output);
     outputLayout->setContentsMargins(0, 0, 0, 0);
-    OutputPage = new TOutputPage(output);
-    outputLayout->addWidget(OutputPage);
+    outputLayout->addWidget(new TOutputPage(output));
     fPages->addWidget(output);
 
-    BuildPage = new TBuildPage(fPages);
-    fPages->addWidget(BuildPage);
+    fBuildPage = new TBuildPage(fPages);
+    fPages->addWidget(fBuildPage);
     // The forecast reads the build record and stats every source: shown for
     // update builds only, where it says what the build will skip.
-    BuildPage->ForecastSource = [this] {
+    fBuildPage->ForecastSource = [this] {
         const TProject &p = fDocument->Project();
         if (p.OverwriteImages != efUpdate || p.FilesList.empty())
             return QString();
@@ -307,7 +301,7 @@ QStackedWidget *TMainForm::MakePages()
     for (int i = 0; i < fPages->count(); ++i)
         AssignAccessKeys(fPages->widget(i), kMenuKeys);
 
-    connect(BuildPage->OpenTargetFolderButton, &QPushButton::clicked, this, &TMainForm::OpenTargetFolderButtonClick);
+    connect(fBuildPage->OpenTargetFolderButton, &QPushButton::clicked, this, &TMainForm::OpenTargetFolderButtonClick);
     return fPages;
 }
 
@@ -453,16 +447,11 @@ int TMainForm::ActivePage() const
 QWidget *TMainForm::ActiveSubPage() const
 {
     QWidget *page = fPages->currentWidget();
-    for (QTabWidget *tabs : {ImagesPageControl, ThumbsPageControl, GalleryPageControl}) {
+    for (QTabWidget *tabs : {fImagesTabs, fThumbsTabs, fGalleryTabs}) {
         if (page->isAncestorOf(tabs))
             return tabs->currentWidget();
     }
     return page;
-}
-
-TPictureButton *TMainForm::NavButton(int tag) const
-{
-    return static_cast<TPictureButton *>(fNavButtons->button(tag));
 }
 
 // ------------------------------------------------------------- busy state
@@ -477,25 +466,25 @@ void TMainForm::DisableAllControls()
             fDisabledActions << a;
         }
     }
-    for (QWidget *w : {static_cast<QWidget *>(menuBar()), static_cast<QWidget *>(ToolBar), fNavBar,
+    for (QWidget *w : {static_cast<QWidget *>(menuBar()), static_cast<QWidget *>(fToolBar), fNavBar,
                        static_cast<QWidget *>(statusBar())})
         w->setEnabled(false);
     // Every page but the progress of the build and its Cancel button.
     for (int i = 0; i < fPages->count(); ++i) {
-        if (fPages->widget(i) != BuildPage)
+        if (fPages->widget(i) != fBuildPage)
             fPages->widget(i)->setEnabled(false);
     }
-    BuildPage->SetBuilding(true);
+    fBuildPage->SetBuilding(true);
 }
 
 void TMainForm::EnableAllControls()
 {
-    for (QWidget *w : {static_cast<QWidget *>(menuBar()), static_cast<QWidget *>(ToolBar), fNavBar,
+    for (QWidget *w : {static_cast<QWidget *>(menuBar()), static_cast<QWidget *>(fToolBar), fNavBar,
                        static_cast<QWidget *>(statusBar())})
         w->setEnabled(true);
     for (int i = 0; i < fPages->count(); ++i)
         fPages->widget(i)->setEnabled(true);
-    BuildPage->SetBuilding(false);
+    fBuildPage->SetBuilding(false);
     for (QAction *a : std::as_const(fDisabledActions))
         a->setEnabled(true);
     fDisabledActions.clear();
@@ -506,7 +495,7 @@ void TMainForm::BuildStarted(TBuildCommand command)
     fFocusBeforeBuild = QApplication::focusWidget();
     DisableAllControls();
     if (command == TBuildCommand::Gallery)
-        BuildPage->SetAnimation(true);
+        fBuildPage->SetAnimation(true);
     // With every control disabled the window itself takes the keys, so
     // Escape reaches it.
     setFocus(Qt::OtherFocusReason);
@@ -514,15 +503,15 @@ void TMainForm::BuildStarted(TBuildCommand command)
 
 void TMainForm::BuildFinished(TBuildCommand, TBuildOutcome outcome)
 {
-    BuildPage->SetAnimation(false);
+    fBuildPage->SetAnimation(false);
     if (outcome == TBuildOutcome::Cancelled) {
         const TBuildSummary &summary = fBuilder->LastResult().Summary;
-        BuildPage->ShowCancelled(summary.ImagesBuilt, summary.ThumbsBuilt);
+        fBuildPage->ShowCancelled(summary.ImagesBuilt, summary.ThumbsBuilt);
     }
     EnableAllControls();
     // Undo and Redo follow the steps there are, not the state they had.
-    Undo1->setEnabled(fHistory->Stack().canUndo());
-    Redo1->setEnabled(fHistory->Stack().canRedo());
+    fActions.Undo->setEnabled(fHistory->Stack().canUndo());
+    fActions.Redo->setEnabled(fHistory->Stack().canRedo());
     if (fFocusBeforeBuild && fFocusBeforeBuild->window() == this && fFocusBeforeBuild->isEnabled())
         fFocusBeforeBuild->setFocus(Qt::OtherFocusReason);
     if (fCloseAfterBuild) {
