@@ -3,6 +3,8 @@
 #include "app/commands/BuildRunner.h"
 #include "controls/PictureButton.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -233,8 +235,34 @@ TEST_F(Navigation, EveryPageAndBuildCommandIsOneActionSharedByItsButtons)
         QAction *page = PageAction(tag);
         ASSERT_NE(page, nullptr) << tag;
         EXPECT_TRUE(Menu("Design1")->actions().contains(page)) << tag;
+        TPictureButton *button = NavButton(tag);
+        ASSERT_NE(button, nullptr) << tag;
+        EXPECT_EQ(button->defaultAction(), page) << tag;
+        EXPECT_EQ(button->text(), page->iconText()) << tag;
+        EXPECT_EQ(button->toolTip(), page->toolTip()) << tag;
     }
     EXPECT_EQ(NavButton(TMainForm::ImagesPageIndex)->text(), QStringLiteral("Image and Video Pages"));
+
+    // The button shows what its action says: its caption (the name a screen
+    // reader reads), its tip, and its enabled and checked states.
+    QAction *output = PageAction(TMainForm::OutputPageIndex);
+    TPictureButton *outputButton = NavButton(TMainForm::OutputPageIndex);
+    output->setIconText(QStringLiteral("Publish"));
+    output->setToolTip(QStringLiteral("Where the gallery goes"));
+    EXPECT_EQ(outputButton->text(), QStringLiteral("Publish"));
+    EXPECT_EQ(outputButton->toolTip(), QStringLiteral("Where the gallery goes"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(outputButton)->text(QAccessible::Name), QStringLiteral("Publish"));
+    output->setEnabled(false);
+    EXPECT_FALSE(outputButton->isEnabled());
+    output->setEnabled(true);
+    EXPECT_TRUE(outputButton->isEnabled());
+    output->setIconText(QStringLiteral("Output"));
+    output->setChecked(true);
+    EXPECT_TRUE(outputButton->isChecked());
+    EXPECT_FALSE(NavButton(TMainForm::FilesPageIndex)->isChecked());
+    Window->ShowPage(TMainForm::FilesPageIndex);
+    EXPECT_TRUE(NavButton(TMainForm::FilesPageIndex)->isChecked());
+    EXPECT_FALSE(outputButton->isChecked());
     const struct
     {
         const char *Button;
@@ -258,7 +286,51 @@ TEST_F(Navigation, EveryPageAndBuildCommandIsOneActionSharedByItsButtons)
         b.Action->setEnabled(true);
     }
     // A click on a button is the command: the page shows.
+    QSignalSpy triggered(output, &QAction::triggered);
     NavButton(TMainForm::OutputPageIndex)->click();
     EXPECT_EQ(Window->ActivePage(), TMainForm::OutputPageIndex);
     EXPECT_TRUE(PageAction(TMainForm::OutputPageIndex)->isChecked());
+    EXPECT_EQ(triggered.size(), 1);
+}
+
+// Up and Down in the bar walk the pages, one page and one trigger of its
+// action a key; the ends stay where they are. The keyboard stays in the bar.
+TEST_F(Navigation, TheArrowKeysWalkThePagesThroughTheirActions)
+{
+    const QList<int> order = {TMainForm::FilesPageIndex,  TMainForm::GalleryPageIndex, TMainForm::ThumbsPageIndex,
+                              TMainForm::ImagesPageIndex, TMainForm::OutputPageIndex,  TMainForm::BuildPageIndex};
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    NavButton(TMainForm::FilesPageIndex)->setFocus();
+    QSignalSpy shown(Window.get(), &TMainForm::pageShown);
+    QList<int> triggered;
+    for (int tag : order)
+        QObject::connect(PageAction(tag), &QAction::triggered, Window.get(), [&triggered, tag] { triggered << tag; });
+
+    const auto press = [&](Qt::Key key, int expected) {
+        shown.clear();
+        triggered.clear();
+        const bool moves = Window->ActivePage() != expected;
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(Window->ActivePage(), expected);
+        EXPECT_TRUE(NavButton(expected)->hasFocus()) << expected;
+        for (int tag : order) {
+            EXPECT_EQ(PageAction(tag)->isChecked(), tag == expected) << tag;
+            EXPECT_EQ(NavButton(tag)->isChecked(), tag == expected) << tag;
+        }
+        EXPECT_EQ(shown.size(), moves ? 1 : 0) << expected;
+        EXPECT_EQ(triggered, moves ? QList<int>({expected}) : QList<int>()) << expected;
+    };
+    press(Qt::Key_Up, TMainForm::FilesPageIndex);
+    for (int i = 1; i < order.size(); ++i)
+        press(Qt::Key_Down, order[i]);
+    press(Qt::Key_Down, TMainForm::BuildPageIndex);
+    for (int i = order.size() - 2; i >= 0; --i)
+        press(Qt::Key_Up, order[i]);
+
+    // Tab leaves the bar from the page shown: the other pages' buttons are
+    // not stops of their own.
+    press(Qt::Key_Down, TMainForm::GalleryPageIndex);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_FALSE(Find("NavBar")->isAncestorOf(QApplication::focusWidget()));
 }

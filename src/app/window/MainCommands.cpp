@@ -12,20 +12,75 @@
 #include "app/previews/ThumbnailPreview.h"
 #include "app/window/MainWindow.h"
 #include "app/window/MakeControls.h"
+#include "controls/Accessibility.h"
 #include "controls/PictureButton.h"
 #include "project/ProjectDocument.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QVBoxLayout>
+
+#include <iterator>
+#include <type_traits>
 
 namespace {
+
+// The pages, in the order of the navigation bar and the Design menu: the
+// action's object name and menu text, the bar's button and caption.
+const struct
+{
+    const char *Name;
+    const char *Text;
+    int Tag;
+    const char *Icon;
+    const char *Caption;
+    const char *Button;
+} kPages[] = {
+    {"Files1", "&Files", TMainForm::FilesPageIndex, "nav-files", "Files", "FilesSpeedButton"},
+    {"GallerySettings1", "&Gallery Settings", TMainForm::GalleryPageIndex, "nav-gallery", "Gallery Settings",
+     "GallerySpeedButton"},
+    {"ThumbnailPages1", "&Thumbnail Pages", TMainForm::ThumbsPageIndex, "nav-thumbnails", "Thumbnail Pages",
+     "ThumbsSpeedButton"},
+    {"ImageAndVideoPages1", "&Image And Video Pages", TMainForm::ImagesPageIndex, "nav-images", "Image and Video Pages",
+     "ImagesSpeedButton"},
+    {"Output1", "&Output", TMainForm::OutputPageIndex, "nav-output", "Output", "AdvancedSpeedButton"},
+    {"BuildGallery1", "&Build Gallery", TMainForm::BuildPageIndex, "nav-build", "Build Gallery", "BuildSpeedButton"},
+};
+
+// The navigation bar's colours.
+const QColor kNavFace(0xA0, 0xA0, 0xA4);
+const QColor kNavDown(0x84, 0x92, 0xB5);
+const QColor kNavHot(0xD6, 0xD3, 0xDE);
+
+// A button of the navigation bar. It shows its page's action, and is one
+// of the bar's exclusive group, which gives the arrow keys and the Tab
+// order of a tab list. The group puts the button of the page left up
+// through nextCheckState, which a tool button would answer by triggering
+// its action, showing that page again: only the button of the page to be
+// shown triggers its action.
+class TPageTabButton : public TPictureButton
+{
+public:
+    using TPictureButton::TPictureButton;
+
+protected:
+    void nextCheckState() override
+    {
+        if (defaultAction() && !isChecked())
+            defaultAction()->trigger();
+        else
+            QAbstractButton::nextCheckState();
+    }
+};
 
 QAction *MakeAction(QObject *parent, const char *name, const QString &text, const QString &icon = QString(),
                     const QKeySequence &shortcut = QKeySequence(), const QString &hint = QString())
@@ -64,21 +119,7 @@ void TMainForm::MakeActions()
     fActions.Undo = fHistory->MakeUndoAction(this);
     fActions.Redo = fHistory->MakeRedoAction(this);
 
-    const struct
-    {
-        const char *Name;
-        const char *Text;
-        int Tag;
-        const char *Icon;
-        const char *Caption;
-    } kPages[] = {
-        {"Files1", "&Files", FilesPageIndex, "nav-files", "Files"},
-        {"GallerySettings1", "&Gallery Settings", GalleryPageIndex, "nav-gallery", "Gallery Settings"},
-        {"ThumbnailPages1", "&Thumbnail Pages", ThumbsPageIndex, "nav-thumbnails", "Thumbnail Pages"},
-        {"ImageAndVideoPages1", "&Image And Video Pages", ImagesPageIndex, "nav-images", "Image and Video Pages"},
-        {"Output1", "&Output", OutputPageIndex, "nav-output", "Output"},
-        {"BuildGallery1", "&Build Gallery", BuildPageIndex, "nav-build", "Build Gallery"},
-    };
+    static_assert(std::size(kPages) == std::extent_v<decltype(TActions::Pages)>);
     auto *pages = new QActionGroup(this);
     pages->setExclusive(true);
     int i = 0;
@@ -91,7 +132,10 @@ void TMainForm::MakeActions()
         action->setCheckable(true);
         action->setChecked(page.Tag == FilesPageIndex);
         pages->addAction(action);
-        connect(action, &QAction::triggered, this, [this, action] { NavBarButtonClick(action); });
+        connect(action, &QAction::triggered, this, [this, action] {
+            ++fPageTriggers;
+            NavBarButtonClick(action);
+        });
         fActions.Pages[i++] = action;
     }
 
@@ -132,11 +176,68 @@ void TMainForm::MakeActions()
     connect(fActions.About, &QAction::triggered, this, &TMainForm::ShowAbout);
 }
 
+QWidget *TMainForm::MakeNavBar()
+{
+    fNavBar = new QWidget(this);
+    fNavBar->setObjectName(QStringLiteral("NavBar"));
+    fNavBar->setAutoFillBackground(true);
+    QPalette palette = fNavBar->palette();
+    palette.setColor(QPalette::Window, kNavFace);
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    fNavBar->setPalette(palette);
+    auto *column = new QVBoxLayout(fNavBar);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    SetAccessibleRole(fNavBar, QAccessible::PageTabList);
+    fNavBar->setAccessibleName(QStringLiteral("Pages"));
+    // The buttons are one exclusive group of their own besides the actions'
+    // group: in it the arrow keys move from the page shown to the next one
+    // (clicking it, so its action shows the page), and Tab reaches the bar
+    // at the page shown only.
+    fNavButtons = new QButtonGroup(this);
+    fNavButtons->setExclusive(true);
+    int width = 100;
+    for (int i = 0; i < int(std::size(kPages)); ++i) {
+        QAction *action = fActions.Pages[i];
+        auto *button = new TPageTabButton(fNavBar);
+        button->setObjectName(QLatin1String(kPages[i].Button));
+        // The page's action gives the caption (and so the name screen
+        // readers read), the tip, the picture, and the checked and enabled
+        // states; a click triggers it.
+        button->setDefaultAction(action);
+        const int side = IconSide(button, 16) * 2;
+        button->setIconSize(QSize(side, side));
+        button->SetWordWrap(true);
+        // A page tab of the bar: Tab reaches it, the arrow keys move
+        // between the pages.
+        button->setFocusPolicy(Qt::StrongFocus);
+        SetAccessibleRole(button, QAccessible::PageTab);
+        button->setProperty("tag", kPages[i].Tag);
+        button->SetColours({kNavFace, kNavDown, kNavDown, kNavDown, kNavHot});
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        fNavButtons->addButton(button, kPages[i].Tag);
+        column->addWidget(button);
+        width = std::max(width, button->sizeHint().width());
+        // A click on the page already shown changes no state, so the group
+        // lets the button leave its action alone; the page is shown again
+        // all the same and gets the keyboard, as the Design menu's item
+        // does.
+        connect(button, &QAbstractButton::pressed, this, [this] { fPageTriggersAtPress = fPageTriggers; });
+        connect(button, &QAbstractButton::clicked, action, [this, action] {
+            if (fPageTriggers == fPageTriggersAtPress)
+                action->trigger();
+        });
+    }
+    fNavBar->setFixedWidth(width);
+    return fNavBar;
+}
+
 void TMainForm::ShareActions()
 {
-    // One action per command: the navigation bar's buttons and the Build
-    // page's buttons show the actions the menus and the tool bar show, so
-    // texts, shortcuts and enabled states cannot drift apart.
+    // One action per command: the navigation bar's buttons (MakeNavBar)
+    // and the Build page's buttons show the actions the menus and the tool
+    // bar show, so texts, shortcuts and enabled states cannot drift apart.
     fBuildPage->BuildImagesBtn->setDefaultAction(fActions.BuildImages);
     fBuildPage->BuildThumbsBtn->setDefaultAction(fActions.BuildThumbnails);
     fBuildPage->BuildAllBtn->setDefaultAction(fActions.BuildGallery);

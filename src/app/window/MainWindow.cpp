@@ -24,12 +24,10 @@
 #include "builder/BuildDriver.h"
 #include "controls/Accessibility.h"
 #include "controls/MostRecentFiles.h"
-#include "controls/PictureButton.h"
 #include "project/ProjectDocument.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -48,14 +46,8 @@
 namespace {
 
 // The access keys of the menu bar ("&File", "&Edit", "&Design", "&Build",
-// "&Help"),
-// which the pages leave to it.
+// "&Help"), which the pages leave to it.
 const QString kMenuKeys = QStringLiteral("FEDBH");
-
-// The navigation bar's colours.
-const QColor kNavFace(0xA0, 0xA0, 0xA4);
-const QColor kNavDown(0x84, 0x92, 0xB5);
-const QColor kNavHot(0xD6, 0xD3, 0xDE);
 
 } // namespace
 
@@ -82,6 +74,8 @@ TMainForm::TMainForm(std::unique_ptr<TDialogs> dialogs, QWidget *parent)
     fBuilder = new TBuildRunner(
         *fDocument, *fDialogs, [this] { return fCommands->SaveProject() != TSaveResult::Failed; }, this);
 
+    // The actions first: the navigation bar and the Build page show them.
+    MakeActions();
     auto *body = new QWidget(this);
     auto *row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 4, 0);
@@ -90,7 +84,6 @@ TMainForm::TMainForm(std::unique_ptr<TDialogs> dialogs, QWidget *parent)
     row->addWidget(MakePages(), 1);
     setCentralWidget(body);
 
-    MakeActions();
     ShareActions();
     MakeMenus();
     MakeToolBar();
@@ -172,66 +165,6 @@ void TMainForm::Start(const QString &fileName)
 }
 
 // ------------------------------------------------------------------ frame
-
-QWidget *TMainForm::MakeNavBar()
-{
-    fNavBar = new QWidget(this);
-    fNavBar->setObjectName(QStringLiteral("NavBar"));
-    fNavBar->setAutoFillBackground(true);
-    QPalette palette = fNavBar->palette();
-    palette.setColor(QPalette::Window, kNavFace);
-    palette.setColor(QPalette::ButtonText, Qt::black);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    fNavBar->setPalette(palette);
-    auto *column = new QVBoxLayout(fNavBar);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    SetAccessibleRole(fNavBar, QAccessible::PageTabList);
-    fNavBar->setAccessibleName(QStringLiteral("Pages"));
-    fNavButtons = new QButtonGroup(this);
-    fNavButtons->setExclusive(true);
-    const struct
-    {
-        const char *Name;
-        const char *Caption;
-        int Tag;
-        const char *Icon;
-    } kButtons[] = {
-        {"FilesSpeedButton", "Files", FilesPageIndex, "nav-files"},
-        {"GallerySpeedButton", "Gallery Settings", GalleryPageIndex, "nav-gallery"},
-        {"ThumbsSpeedButton", "Thumbnail Pages", ThumbsPageIndex, "nav-thumbnails"},
-        {"ImagesSpeedButton", "Image and Video Pages", ImagesPageIndex, "nav-images"},
-        {"AdvancedSpeedButton", "Output", OutputPageIndex, "nav-output"},
-        {"BuildSpeedButton", "Build Gallery", BuildPageIndex, "nav-build"},
-    };
-    int width = 100;
-    for (const auto &b : kButtons) {
-        auto *button = new TPictureButton(fNavBar);
-        button->setObjectName(QLatin1String(b.Name));
-        button->setText(QLatin1String(b.Caption));
-        button->setAccessibleName(QLatin1String(b.Caption));
-        button->setToolTip(QLatin1String(b.Caption));
-        button->setIcon(WindowIcon(QLatin1String(b.Icon)));
-        const int side = IconSide(button, 16) * 2;
-        button->setIconSize(QSize(side, side));
-        button->setCheckable(true);
-        button->SetWordWrap(true);
-        // A page tab of the bar: Tab reaches it, the arrow keys move
-        // between the pages.
-        button->setFocusPolicy(Qt::StrongFocus);
-        SetAccessibleRole(button, QAccessible::PageTab);
-        button->setProperty("tag", b.Tag);
-        button->SetColours({kNavFace, kNavDown, kNavDown, kNavDown, kNavHot});
-        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-        fNavButtons->addButton(button, b.Tag);
-        column->addWidget(button);
-        width = std::max(width, button->sizeHint().width());
-        connect(button, &TPictureButton::clicked, this, [this, button] { NavBarButtonClick(button); });
-    }
-    fNavBar->setFixedWidth(width);
-    fNavButtons->button(FilesPageIndex)->setChecked(true);
-    return fNavBar;
-}
 
 namespace {
 
@@ -418,8 +351,7 @@ void TMainForm::ShowPage(int tag)
     if (tag < 0 || tag >= fPages->count())
         return;
     fPages->setCurrentIndex(tag);
-    if (QAbstractButton *button = fNavButtons->button(tag))
-        button->setChecked(true);
+    // Its navigation button follows the action.
     if (QAction *action = PageAction(tag))
         action->setChecked(true);
     // The keyboard goes to the page: its first control that takes it.

@@ -146,7 +146,6 @@ private:
     };
 
     // MainWindow.cpp
-    QWidget *MakeNavBar();
     QStackedWidget *MakePages();
     void MakeStatusBar();
     void FixWindowSize();
@@ -161,6 +160,7 @@ private:
     void MakeActions();
     // The action of a page.
     QAction *PageAction(int tag) const;
+    QWidget *MakeNavBar();
     void ShareActions();
     void MakeMenus();
     void MakeToolBar();
@@ -199,6 +199,10 @@ private:
     // Where the keyboard was when a build began, given back at its end.
     QPointer<QWidget> fFocusBeforeBuild;
     int fLastKeyPressed = 0;
+    // Page actions triggered so far, and when a navigation button was last
+    // pressed: its click triggered its action when they differ.
+    quint64 fPageTriggers = 0;
+    quint64 fPageTriggersAtPress = 0;
     // The window is to close once the build it cancelled has stopped.
     bool fCloseAfterBuild = false;
     bool fShown = false;
