@@ -17,9 +17,11 @@
 #include "app/files/FilesPage.h"
 #include "app/previews/PreviewImage.h"
 #include "app/window/MainWindow.h"
+#include "builder/BuildDriver.h"
 #include "imaging/Imaging.h"
 #include "project/ProjectDocument.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -86,13 +88,18 @@ public:
     {
         if (e->type() != TProbeEvent::Kind())
             return QObject::event(e);
-        const auto waited = TClock::now() - static_cast<TProbeEvent *>(e)->Posted;
+        const auto posted = static_cast<TProbeEvent *>(e)->Posted;
+        const auto waited = TClock::now() - posted;
         std::lock_guard<std::mutex> lock(Mutex);
         Waits.push_back(std::chrono::duration<double, std::milli>(waited).count());
+        PostedAt.push_back(std::chrono::duration<double, std::milli>(posted - Start).count());
         return true;
     }
     std::mutex Mutex;
+    TClock::time_point Start = TClock::now();
     std::vector<double> Waits;
+    // When each probe was posted, in ms after Start.
+    std::vector<double> PostedAt;
 };
 
 // A photo of the given size with detail all over, as a camera makes.
@@ -157,7 +164,7 @@ int main(int argc, char *argv[])
     document.SaveAs(folder.filePath(QStringLiteral("bench.lfp")));
 
     // The first preview of a full-size photo.
-    TFilesPage *page = window.FilesPage;
+    auto *page = window.findChild<TFilesPage *>(QStringLiteral("FilesTabSheet"));
     QElapsedTimer timer;
     timer.start();
     page->SelectRow(0);
@@ -180,7 +187,9 @@ int main(int argc, char *argv[])
     bool done = false;
     QObject::connect(&window.Builder(), &TBuildRunner::finished, &window, [&done] { done = true; });
     timer.restart();
-    window.BuildGallery1->trigger();
+    probe.Start = TClock::now();
+    window.findChild<QAction *>(QStringLiteral("Gallery1"))->trigger();
+    const qint64 startMs = timer.elapsed();
     while (!done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const qint64 buildMs = timer.elapsed();
@@ -190,9 +199,26 @@ int main(int argc, char *argv[])
     std::lock_guard<std::mutex> lock(probe.Mutex);
     std::printf("Build Gallery of %d photos of %d x %d: %lld ms\n", count, width, height,
                 static_cast<long long>(buildMs));
+    // A build that stopped early would make the figures mean little.
+    const TBuildResult &result = window.Builder().LastResult();
+    std::printf("  the command took %lld ms on the window's thread before the build ran on its own\n",
+                static_cast<long long>(startMs));
+    std::printf("  built %d images, %d thumbnails, %d pages%s\n", result.Summary.ImagesBuilt,
+                result.Summary.ThumbsBuilt, result.Summary.PagesWritten,
+                result.Outcome == TBuildOutcome::Done ? "" : " (the build did not finish)");
     std::printf("input latency during the build (%zu events): median %.1f ms, 99th percentile %.1f ms, worst %.1f ms\n",
                 probe.Waits.size(), Percentile(probe.Waits, 0.5), Percentile(probe.Waits, 0.99),
                 Percentile(probe.Waits, 1.0));
+    // Where the window was busy: the longest waits, and when they began.
+    std::vector<size_t> longest(probe.Waits.size());
+    for (size_t i = 0; i < longest.size(); ++i)
+        longest[i] = i;
+    std::sort(longest.begin(), longest.end(), [&](size_t a, size_t b) { return probe.Waits[a] > probe.Waits[b]; });
+    longest.resize(std::min<size_t>(longest.size(), 5));
+    std::printf("  longest waits:");
+    for (size_t i : longest)
+        std::printf(" %.1f ms at %.0f ms,", probe.Waits[i], probe.PostedAt[i]);
+    std::printf(" of the build's %lld ms\n", static_cast<long long>(buildMs));
     document.SetModified(false);
     return 0;
 }

@@ -22,8 +22,8 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QStatusBar>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -127,7 +127,7 @@ TEST_F(Accessibility, EveryControlThatTakesTheKeyboardSaysWhatItSetsAndWhatItIs)
             box->setChecked(true);
     for (int page = 0; page < 6; ++page) {
         Window->ShowPage(page);
-        QWidget *root = Window->PageControl()->currentWidget();
+        QWidget *root = Pages()->currentWidget();
         std::set<QWidget *> found;
         CollectFocusable(root, found);
         ASSERT_GT(found.size(), 3u) << "page " << page;
@@ -146,8 +146,7 @@ TEST_F(Accessibility, EveryControlThatTakesTheKeyboardSaysWhatItSetsAndWhatItIs)
             }
             EXPECT_FALSE(name.contains(u'\t')) << "a menu's key in a name";
             const auto allowed = AllowedRoles(w);
-            EXPECT_NE(std::find(allowed.begin(), allowed.end(), a->role()), allowed.end())
-                << "role " << int(a->role());
+            EXPECT_NE(std::find(allowed.begin(), allowed.end(), a->role()), allowed.end()) << "role " << int(a->role());
             const QString key = GroupOf(w, root) + u'|' + name;
             if (!qobject_cast<QTabBar *>(w)) {
                 const auto [it, fresh] = names.emplace(key, Describe(w));
@@ -296,7 +295,7 @@ protected:
     // Moves through the navigation bar with the arrow keys to page.
     bool GoToPage(int page)
     {
-        if (!TabTo(Find("FilesSpeedButton")) && !TabTo(Window->NavButton(Window->ActivePage())))
+        if (!TabTo(Find("FilesSpeedButton")) && !TabTo(NavButton(Window->ActivePage())))
             return false;
         for (int i = 0; i < 6 && Window->ActivePage() != page; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);

@@ -1,8 +1,8 @@
 #include "WindowTest.h"
 
 #include "MediaSamples.h"
-#include "app/pages/BuildPage.h"
 #include "app/commands/BuildRunner.h"
+#include "app/pages/BuildPage.h"
 #include "builder/BuildHost.h"
 
 #include <QAction>
@@ -72,7 +72,7 @@ TEST_F(BuildFromWindow, BuildGalleryAsksShowsProgressAndOpensTheGallery)
     Dialogs->OnBox = [&](const TScriptedDialogs::TBox &box) {
         if (box.Text.startsWith(QStringLiteral("Target directory"))) {
             disabledWhileAsked = !Find("FilesTabSheet")->isEnabled() && !Window->menuBar()->isEnabled() &&
-                                 !Window->BuildGallery1->isEnabled() && !Find("BuildAllBtn")->isEnabled() &&
+                                 !Action("Gallery1")->isEnabled() && !Find("BuildAllBtn")->isEnabled() &&
                                  Find("CancelBuildBtn")->isVisible();
             animating = Find("BuildAnimation")->isVisible();
             // Closing asks whether to cancel the build; No keeps both.
@@ -82,11 +82,11 @@ TEST_F(BuildFromWindow, BuildGalleryAsksShowsProgressAndOpensTheGallery)
     Dialogs->Answers = {TMessageButton::No, TMessageButton::Yes};
     Window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
-    ASSERT_TRUE(Build(Window->BuildGallery1));
+    ASSERT_TRUE(Build(Action("Gallery1")));
 
     EXPECT_EQ(Window->ActivePage(), TMainForm::BuildPageIndex);
     // The keyboard is back on the page it was on when the build began.
-    EXPECT_TRUE(Window->BuildPage->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(Find<TBuildPage>("BuildTabSheet")->isAncestorOf(QApplication::focusWidget()));
     EXPECT_EQ(Dialogs->Texts(),
               QStringList({QStringLiteral("Target directory does not exist. Do you want to create it?"),
                            QStringLiteral("A build is running. Do you want to cancel it and close the window?"),
@@ -108,8 +108,8 @@ TEST_F(BuildFromWindow, BuildGalleryAsksShowsProgressAndOpensTheGallery)
     EXPECT_TRUE(QFileInfo::exists(Target + QStringLiteral("/main.css")));
 
     // Back to normal, the gallery in the browser, the project saved.
-    EXPECT_TRUE(Window->PageControl()->isEnabled());
-    EXPECT_TRUE(Window->BuildGallery1->isEnabled());
+    EXPECT_TRUE(Pages()->isEnabled());
+    EXPECT_TRUE(Action("Gallery1")->isEnabled());
     EXPECT_FALSE(Find("BuildAnimation")->isVisible());
     ASSERT_EQ(Dialogs->Urls.size(), 1);
     EXPECT_EQ(Dialogs->Urls[0].toString(), IndexUrl());
@@ -122,7 +122,7 @@ TEST_F(BuildFromWindow, BuildGalleryAsksShowsProgressAndOpensTheGallery)
 TEST_F(BuildFromWindow, EscapeAsksWhetherToCancelAndYesStopsTheBuild)
 {
     QDir().mkpath(Target);
-    ASSERT_TRUE(Build(Window->BuildImages1));
+    ASSERT_TRUE(Build(Action("Images1")));
     Dialogs->Boxes.clear();
     Document().SetValue(QStringLiteral("OverwriteImages"), QStringLiteral("1"));
 
@@ -135,7 +135,7 @@ TEST_F(BuildFromWindow, EscapeAsksWhetherToCancelAndYesStopsTheBuild)
             progressWhenAsked = Label("ImagesLabel");
     };
     Dialogs->Answers = {TMessageButton::Yes, TMessageButton::Yes};
-    ASSERT_TRUE(Build(Window->BuildGallery1));
+    ASSERT_TRUE(Build(Action("Gallery1")));
 
     const QStringList texts = Dialogs->Texts();
     ASSERT_EQ(texts.size(), 2) << texts.join(u'|').toStdString();
@@ -149,7 +149,7 @@ TEST_F(BuildFromWindow, EscapeAsksWhetherToCancelAndYesStopsTheBuild)
     EXPECT_FALSE(QFileInfo::exists(Target + QStringLiteral("/index.html")));
     // No success message; the window is usable again; the gallery's page is
     // still opened, as after any build that did not fail.
-    EXPECT_TRUE(Window->PageControl()->isEnabled());
+    EXPECT_TRUE(Pages()->isEnabled());
     EXPECT_EQ(Dialogs->Urls.size(), 1);
 }
 
@@ -159,7 +159,7 @@ TEST_F(BuildFromWindow, EscapeAnsweredNoLetsTheBuildGoOn)
     Document().SetValue(QStringLiteral("ShowWhenReady"), QStringLiteral("0"));
     bool pressed = false;
     Document().SetValue(QStringLiteral("OverwriteImages"), QStringLiteral("1"));
-    ASSERT_TRUE(Build(Window->BuildImages1));
+    ASSERT_TRUE(Build(Action("Images1")));
     Dialogs->Boxes.clear();
     Dialogs->OnBox = [&](const TScriptedDialogs::TBox &box) {
         if (!pressed && box.Text.startsWith(QStringLiteral("File "))) {
@@ -169,7 +169,7 @@ TEST_F(BuildFromWindow, EscapeAnsweredNoLetsTheBuildGoOn)
     };
     // Overwrite: Yes; cancel: No; then Yes to All for the rest.
     Dialogs->Answers = {TMessageButton::Yes, TMessageButton::No, TMessageButton::YesToAll};
-    ASSERT_TRUE(Build(Window->BuildGallery1));
+    ASSERT_TRUE(Build(Action("Gallery1")));
     EXPECT_TRUE(Dialogs->Texts().contains(CancelQuestion()));
     EXPECT_EQ(Dialogs->Texts().last(), QStringLiteral("Gallery was built successfully!"));
     EXPECT_EQ(Window->Builder().LastResult().Outcome, TBuildOutcome::Done);
@@ -182,12 +182,12 @@ TEST_F(BuildFromWindow, ATargetFolderThatCannotBeMadeIsReported)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     Dialogs->Answers = {TMessageButton::Yes};
-    ASSERT_TRUE(Build(Window->BuildGallery1));
+    ASSERT_TRUE(Build(Action("Gallery1")));
     ASSERT_EQ(Dialogs->Boxes.size(), 2u);
     EXPECT_EQ(Dialogs->Boxes[1].Kind, TMessageKind::Error);
     EXPECT_TRUE(Dialogs->Boxes[1].Text.startsWith(QStringLiteral("Cannot create ")))
         << Dialogs->Boxes[1].Text.toStdString();
-    EXPECT_TRUE(Window->PageControl()->isEnabled());
+    EXPECT_TRUE(Pages()->isEnabled());
     EXPECT_TRUE(Window->menuBar()->isEnabled());
     EXPECT_EQ(Document().FileCount(), 3);
     EXPECT_TRUE(Dialogs->Urls.isEmpty());
@@ -196,7 +196,7 @@ TEST_F(BuildFromWindow, ATargetFolderThatCannotBeMadeIsReported)
 TEST_F(BuildFromWindow, AnEmptyListIsRefusedBeforeAnythingRuns)
 {
     Document().ClearFiles();
-    Window->BuildImages1->trigger();
+    Action("Images1")->trigger();
     EXPECT_FALSE(Window->Builder().Running());
     EXPECT_EQ(Dialogs->Texts(), QStringList({QStringLiteral("Please select files first.")}));
     EXPECT_EQ(Window->ActivePage(), TMainForm::FilesPageIndex);
@@ -204,13 +204,13 @@ TEST_F(BuildFromWindow, AnEmptyListIsRefusedBeforeAnythingRuns)
 
 TEST_F(BuildFromWindow, AnUntitledProjectIsOfferedASaveThatMayBeCancelled)
 {
-    Window->NewProject1->trigger();
+    Action("NewProject1")->trigger();
     Dialogs->Boxes.clear();
     Dialogs->Answers.clear();
     Document().InsertFiles(0, {Path(QStringLiteral("photos/one.jpg"))});
     QDir().mkpath(Target);
     Document().SetValue(QStringLiteral("TargetDir"), Target);
-    ASSERT_TRUE(Build(Window->BuildGallery1));
+    ASSERT_TRUE(Build(Action("Gallery1")));
     ASSERT_EQ(Dialogs->FileDialogs.size(), 1u);
     EXPECT_EQ(Dialogs->FileDialogs[0].FileName, QStringLiteral("untitled.lfp"));
     EXPECT_EQ(Dialogs->Texts(), QStringList({QStringLiteral("Gallery was built successfully!")}));
@@ -221,7 +221,7 @@ TEST_F(BuildFromWindow, BuildThumbnailsAloneSavesNothing)
 {
     QDir().mkpath(Target);
     Document().SetValue(QStringLiteral("ThumbQuality"), QStringLiteral("60"));
-    ASSERT_TRUE(Build(Window->BuildThumbnails1));
+    ASSERT_TRUE(Build(Action("Thumbnails1")));
     EXPECT_EQ(Dialogs->Texts(), QStringList({QStringLiteral("Thumbnails were built successfully!")}));
     EXPECT_TRUE(Document().ThumbsBuilt());
     EXPECT_TRUE(Document().Modified());
@@ -232,7 +232,7 @@ TEST_F(BuildFromWindow, BuildThumbnailsAloneSavesNothing)
 TEST_F(BuildFromWindow, TheCancelButtonStopsTheBuildAndTheProgressSaysCancelled)
 {
     QDir().mkpath(Target);
-    ASSERT_TRUE(Build(Window->BuildImages1));
+    ASSERT_TRUE(Build(Action("Images1")));
     EXPECT_TRUE(Find("CancelBuildBtn")->isHidden());
     Dialogs->Boxes.clear();
     Document().SetValue(QStringLiteral("OverwriteImages"), QStringLiteral("1"));
@@ -244,13 +244,14 @@ TEST_F(BuildFromWindow, TheCancelButtonStopsTheBuildAndTheProgressSaysCancelled)
         }
     };
     Dialogs->Answers = {TMessageButton::Yes};
-    ASSERT_TRUE(Build(Window->BuildGallery1));
+    ASSERT_TRUE(Build(Action("Gallery1")));
     EXPECT_TRUE(shown);
     // No question after the button: the user has said it.
     EXPECT_EQ(Dialogs->Texts().size(), 1) << Dialogs->Texts().join(u'|').toStdString();
     EXPECT_EQ(Window->Builder().LastResult().Outcome, TBuildOutcome::Cancelled);
     const QString images = Label("ImagesLabel");
-    EXPECT_TRUE(images.startsWith(QStringLiteral("Cancelled - ")) && images.endsWith(QStringLiteral("/3 Images built.")))
+    EXPECT_TRUE(images.startsWith(QStringLiteral("Cancelled - ")) &&
+                images.endsWith(QStringLiteral("/3 Images built.")))
         << images.toStdString();
     EXPECT_TRUE(Find("CancelBuildBtn")->isHidden());
     EXPECT_TRUE(Find("BuildAllBtn")->isEnabled());
@@ -259,21 +260,21 @@ TEST_F(BuildFromWindow, TheCancelButtonStopsTheBuildAndTheProgressSaysCancelled)
 TEST_F(BuildFromWindow, EscapeAnsweredYesAlsoShowsCancelled)
 {
     QDir().mkpath(Target);
-    ASSERT_TRUE(Build(Window->BuildImages1));
+    ASSERT_TRUE(Build(Action("Images1")));
     Document().SetValue(QStringLiteral("OverwriteImages"), QStringLiteral("1"));
     Dialogs->OnBox = [&](const TScriptedDialogs::TBox &box) {
         if (box.Text.startsWith(QStringLiteral("File ")))
             QTest::keyClick(Window.get(), Qt::Key_Escape);
     };
     Dialogs->Answers = {TMessageButton::Yes, TMessageButton::Yes};
-    ASSERT_TRUE(Build(Window->BuildImages1));
+    ASSERT_TRUE(Build(Action("Images1")));
     EXPECT_TRUE(Label("ImagesLabel").startsWith(QStringLiteral("Cancelled - "))) << Label("ImagesLabel").toStdString();
 }
 
 TEST_F(BuildFromWindow, ClosingTheWindowDuringABuildAsksToCancelItAndThenCloses)
 {
     QDir().mkpath(Target);
-    ASSERT_TRUE(Build(Window->BuildImages1));
+    ASSERT_TRUE(Build(Action("Images1")));
     Document().SetValue(QStringLiteral("OverwriteImages"), QStringLiteral("1"));
     Document().SetModified(false);
     Dialogs->Boxes.clear();
@@ -285,10 +286,11 @@ TEST_F(BuildFromWindow, ClosingTheWindowDuringABuildAsksToCancelItAndThenCloses)
     // The closing question is answered first (Yes), then the overwrite one;
     // should the project ask to be saved at the end, it is not.
     Dialogs->Answers = {TMessageButton::Yes, TMessageButton::Yes, TMessageButton::DontSave};
-    ASSERT_TRUE(Build(Window->BuildGallery1));
+    ASSERT_TRUE(Build(Action("Gallery1")));
     EXPECT_FALSE(closed);
     ASSERT_GE(Dialogs->Boxes.size(), 2u);
-    EXPECT_EQ(Dialogs->Boxes[1].Text, QStringLiteral("A build is running. Do you want to cancel it and close the window?"));
+    EXPECT_EQ(Dialogs->Boxes[1].Text,
+              QStringLiteral("A build is running. Do you want to cancel it and close the window?"));
     EXPECT_EQ(Window->Builder().LastResult().Outcome, TBuildOutcome::Cancelled);
     EXPECT_TRUE(WaitUntilHidden());
     // A window going away opens no gallery page.
@@ -300,7 +302,7 @@ TEST_F(BuildFromWindow, UpdateChangedFilesForecastsAndAsksBeforeRemovingOrphans)
     QDir().mkpath(Target);
     Document().SetValue(QStringLiteral("ShowWhenReady"), QStringLiteral("0"));
     Document().SetValue(QStringLiteral("OverwriteImages"), QStringLiteral("3"));
-    Window->BuildGallery1->trigger(); // shows the Build page before it builds
+    Action("Gallery1")->trigger(); // shows the Build page before it builds
     QSignalSpy finished(&Window->Builder(), &TBuildRunner::finished);
     ASSERT_TRUE(finished.wait(120000));
     EXPECT_EQ(Window->Builder().LastResult().Summary.ImagesBuilt, 3);
@@ -311,7 +313,7 @@ TEST_F(BuildFromWindow, UpdateChangedFilesForecastsAndAsksBeforeRemovingOrphans)
     Document().RemoveFiles({2});
     Dialogs->Boxes.clear();
     Dialogs->Answers = {TMessageButton::Yes};
-    ASSERT_TRUE(Build(Window->BuildGallery1));
+    ASSERT_TRUE(Build(Action("Gallery1")));
     EXPECT_EQ(Window->Builder().LastResult().Summary.ImagesBuilt, 0);
     const QStringList texts = Dialogs->Texts();
     ASSERT_GE(texts.size(), 1);

@@ -18,11 +18,11 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -430,7 +430,7 @@ TEST_F(Controls, ListsAndSpinEditsTakeTheirSettingsValuesAndRanges)
 
 TEST_F(Controls, EveryControlThatTakesTheKeyboardHasAName)
 {
-    QStackedWidget *pages = Window->PageControl();
+    QStackedWidget *pages = Pages();
     const QList<QWidget *> all = pages->findChildren<QWidget *>();
     for (QWidget *w : all) {
         // Parts of a control (a spin box's edit, a list's pop-up) are named by
@@ -520,7 +520,7 @@ TEST_F(Controls, EveryCaptionOnAPageHasItsOwnAccessKey)
 {
     // Within what shows at once (a page with one of its tabs), no two
     // captions share a key, and none takes one of the menu bar's.
-    for (QTabWidget *tabs : {Window->ImagesPageControl, Window->ThumbsPageControl, Window->GalleryPageControl}) {
+    for (QTabWidget *tabs : {Tabs("ImagesPageControl"), Tabs("ThumbsPageControl"), Tabs("GalleryPageControl")}) {
         for (int t = 0; t < tabs->count(); ++t) {
             QSet<QChar> keys;
             for (int i = 0; i < tabs->count(); ++i) {

@@ -1,8 +1,8 @@
 #include "WindowTest.h"
 
 #include "app/editor/EditDescriptionForm.h"
-#include "app/files/FilesPage.h"
 #include "app/editor/RichTextDocument.h"
+#include "app/files/FilesPage.h"
 #include "html/RichEditToHtml.h"
 #include "html/RtfReader.h"
 #include "html/RtfWriter.h"
@@ -127,7 +127,7 @@ TEST(RichTextDocument, ObjectsPastedInAreLeftOut)
 class DescriptionEditor : public TWindowTest
 {
 protected:
-    TFilesPage *Page() const { return Window->FilesPage; }
+    TFilesPage *Page() const { return FilesPage(); }
     TEditDescriptionForm *Form() const { return Page()->DescriptionEditor(); }
 
     // Opens the editor on the selected file and runs script while it shows.

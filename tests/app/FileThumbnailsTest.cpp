@@ -83,7 +83,7 @@ TEST_F(ListThumbnails, TheListShowsThemOneClickAwayAndRemembersTheChoice)
     const QString photo = Path(QStringLiteral("photo.jpg"));
     MakeJpeg(photo, 120, 90);
     Document().InsertFiles(0, {photo});
-    TFilesPage *page = Window->FilesPage;
+    TFilesPage *page = FilesPage();
     const QModelIndex row = page->FilesModel->index(0);
     EXPECT_EQ(row.data(Qt::DecorationRole).typeId(), QMetaType::QIcon);
     const int plainHeight = page->FilesListBox->sizeHintForRow(0);
@@ -92,7 +92,7 @@ TEST_F(ListThumbnails, TheListShowsThemOneClickAwayAndRemembersTheChoice)
     EXPECT_GT(page->FilesListBox->sizeHintForRow(0), plainHeight);
     // The next window starts as this one was left.
     MakeWindow();
-    EXPECT_TRUE(Window->FilesPage->ThumbnailsCheck->isChecked());
-    Window->FilesPage->ThumbnailsCheck->click();
-    EXPECT_FALSE(Window->FilesPage->FilesModel->ShowsThumbnails());
+    EXPECT_TRUE(FilesPage()->ThumbnailsCheck->isChecked());
+    FilesPage()->ThumbnailsCheck->click();
+    EXPECT_FALSE(FilesPage()->FilesModel->ShowsThumbnails());
 }

@@ -23,7 +23,7 @@
 class FilesPage : public TWindowTest
 {
 protected:
-    TFilesPage *Page() const { return Window->FilesPage; }
+    TFilesPage *Page() const { return TWindowTest::FilesPage(); }
 
     QStringList Rows() const
     {
@@ -89,7 +89,7 @@ TEST_F(FilesPage, AddFilesAppendsTheChosenFilesAndSelectsTheLast)
     // The next time the dialog starts in that folder; moving around in it
     // is remembered for the user.
     Dialogs->OpenFileLists = {{}};
-    Window->AddImages1->trigger();
+    Action("AddImages1")->trigger();
     EXPECT_EQ(Dialogs->FileDialogs[1].Folder, Document().Project().LastDir);
     Dialogs->FileDialogs[1].FolderChanged(Path(QString()));
     EXPECT_EQ(ReadRegString(QString(), QStringLiteral("LastSelectDir"), QString()), Path(QString()));
@@ -140,7 +140,7 @@ TEST_F(FilesPage, SortClearAndSelectAll)
     EXPECT_EQ(Page()->SelectedRows().size(), 1);
     QTest::keyClick(Page()->FilesListBox, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(Page()->SelectedRows(), QList<int>({0, 1}));
-    Window->ClearFilesList1->trigger();
+    Action("ClearFilesList1")->trigger();
     EXPECT_TRUE(Rows().isEmpty());
     EXPECT_EQ(Window->StatusText(0), QStringLiteral("Files Count: 0 - Gallery Pages: 0"));
 }

@@ -24,7 +24,7 @@
 class FilesPreview : public TWindowTest
 {
 protected:
-    TFilesPage *Page() const { return Window->FilesPage; }
+    TFilesPage *Page() const { return FilesPage(); }
     TPreviewImage *Preview() const { return Page()->PreviewImage; }
 
     // Adds the files and selects row, waiting for its preview.

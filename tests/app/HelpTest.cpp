@@ -1,8 +1,8 @@
 #include "WindowTest.h"
 
-#include "app/dialogs/AboutBox.h"
 #include "app/AppInfo.h"
 #include "app/Help.h"
+#include "app/dialogs/AboutBox.h"
 
 #include <QAction>
 #include <QDialog>
@@ -35,13 +35,13 @@ TEST_F(Help, F1OpensTheTopicOfTheFocusedControl)
     EXPECT_EQ(LastUrl(), TopicUrl(1011));
     (void)width;
 
-    Window->ImagesPageControl->setCurrentIndex(1);
+    Tabs("ImagesPageControl")->setCurrentIndex(1);
     Find("imSlideshow")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     EXPECT_EQ(LastUrl(), TopicUrl(1201));
 
     Window->ShowPage(TMainForm::GalleryPageIndex);
-    Window->GalleryPageControl->setCurrentIndex(4);
+    Tabs("GalleryPageControl")->setCurrentIndex(4);
     Find("METAOwner")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     EXPECT_EQ(LastUrl(), TopicUrl(1017));
@@ -50,7 +50,7 @@ TEST_F(Help, F1OpensTheTopicOfTheFocusedControl)
 
 TEST_F(Help, ContentsAndTheHelpButtonOpenTheFirstTopic)
 {
-    Window->Contents1->trigger();
+    Action("Contents1")->trigger();
     EXPECT_EQ(LastUrl(), TopicUrl(1000));
 }
 
@@ -58,7 +58,7 @@ TEST_F(Help, AMissingHelpFolderIsReportedInABox)
 {
     QTemporaryDir empty;
     SetDataDir(empty.path());
-    Window->Contents1->trigger();
+    Action("Contents1")->trigger();
     EXPECT_TRUE(Dialogs->Urls.isEmpty());
     ASSERT_EQ(Dialogs->Boxes.size(), 1u);
     EXPECT_EQ(Dialogs->Boxes[0].Kind, TMessageKind::Error);
@@ -71,15 +71,15 @@ TEST_F(Help, AMissingHelpFolderIsReportedInABox)
 TEST_F(Help, ABrowserThatCannotStartIsReported)
 {
     Dialogs->UrlsOpen = false;
-    Window->Contents1->trigger();
+    Action("Contents1")->trigger();
     ASSERT_EQ(Dialogs->Boxes.size(), 1u);
     EXPECT_TRUE(Dialogs->Boxes[0].Text.contains(THelp::TopicFile(1000)));
 }
 
 TEST_F(Help, HomePageAndSupportOpenInTheBrowser)
 {
-    Window->GoToHomepage1->trigger();
-    Window->Support1->trigger();
+    Action("GoToHomepage1")->trigger();
+    Action("MenuHelpSupport")->trigger();
     ASSERT_EQ(Dialogs->Urls.size(), 2);
     EXPECT_EQ(Dialogs->Urls[0], HomePageUrl());
     EXPECT_EQ(Dialogs->Urls[1], SupportUrl());
@@ -88,7 +88,7 @@ TEST_F(Help, HomePageAndSupportOpenInTheBrowser)
 
 TEST_F(Help, TheAboutBoxNamesTheProgramAndItsPlatform)
 {
-    Window->About1->trigger();
+    Action("About1")->trigger();
     EXPECT_EQ(Dialogs->Modals, QStringList({QStringLiteral("AboutBox")}));
 
     TAboutBox about(Window.get());

@@ -3,13 +3,15 @@
 #include "app/commands/BuildRunner.h"
 #include "controls/PictureButton.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTabWidget>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -49,7 +51,7 @@ TEST_F(Navigation, TheBarsButtonsSelectPagesByTagNotPosition)
                                   QStringLiteral("Thumbnail Pages"), QStringLiteral("Image and Video Pages"),
                                   QStringLiteral("Output"), QStringLiteral("Build Gallery")}));
     EXPECT_EQ(tags, QList<int>({0, 3, 2, 1, 4, 5}));
-    EXPECT_TRUE(Window->NavButton(0)->isChecked());
+    EXPECT_TRUE(NavButton(0)->isChecked());
     EXPECT_EQ(Window->ActivePage(), 0);
 
     QSignalSpy shown(Window.get(), &TMainForm::pageShown);
@@ -58,32 +60,32 @@ TEST_F(Navigation, TheBarsButtonsSelectPagesByTagNotPosition)
         QTest::mouseClick(button, Qt::LeftButton);
         const int tag = tags.at(i);
         EXPECT_EQ(Window->ActivePage(), tag);
-        EXPECT_EQ(Window->PageControl()->currentWidget()->objectName(), QLatin1String(kPageNames[tag]));
+        EXPECT_EQ(Pages()->currentWidget()->objectName(), QLatin1String(kPageNames[tag]));
         EXPECT_TRUE(button->isChecked());
         for (int other = 0; other < 6; ++other)
-            EXPECT_EQ(Window->NavButton(other)->isChecked(), other == tag);
+            EXPECT_EQ(NavButton(other)->isChecked(), other == tag);
     }
     EXPECT_EQ(shown.size(), 6);
 }
 
 TEST_F(Navigation, TheDesignMenuMovesTheBarToo)
 {
-    QStringList items = Texts(Window->DesignMenu->actions());
+    QStringList items = Texts(Menu("Design1")->actions());
     EXPECT_EQ(items, QStringList({QStringLiteral("Files"), QStringLiteral("Gallery Settings"),
                                   QStringLiteral("Thumbnail Pages"), QStringLiteral("Image And Video Pages"),
                                   QStringLiteral("Output"), QStringLiteral("Build Gallery")}));
-    Window->DesignMenu->actions().at(2)->trigger();
+    Menu("Design1")->actions().at(2)->trigger();
     EXPECT_EQ(Window->ActivePage(), 2);
     EXPECT_TRUE(Find<TPictureButton>("ThumbsSpeedButton")->isChecked());
     EXPECT_FALSE(Find<TPictureButton>("FilesSpeedButton")->isChecked());
     // The page gets the keyboard.
-    EXPECT_TRUE(Window->PageControl()->currentWidget()->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(Pages()->currentWidget()->isAncestorOf(QApplication::focusWidget()));
 }
 
 TEST_F(Navigation, ThePageShownSurvivesANewProject)
 {
     Window->ShowPage(TMainForm::OutputPageIndex);
-    Window->NewProject1->trigger();
+    Action("NewProject1")->trigger();
     EXPECT_EQ(Window->ActivePage(), TMainForm::OutputPageIndex);
 }
 
@@ -92,30 +94,30 @@ TEST_F(Navigation, MenusAndToolBarHoldTheCommandsWithTheirKeys)
     EXPECT_EQ(Texts(Window->menuBar()->actions()),
               QStringList({QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("Design"),
                            QStringLiteral("Build"), QStringLiteral("Help")}));
-    EXPECT_EQ(Texts(Window->EditMenu->actions()), QStringList({QStringLiteral("Undo"), QStringLiteral("Redo")}));
-    EXPECT_EQ(Window->Undo1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    EXPECT_EQ(Window->Redo1->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    EXPECT_EQ(Texts(Window->FileMenu->actions()),
+    EXPECT_EQ(Texts(Menu("Edit1")->actions()), QStringList({QStringLiteral("Undo"), QStringLiteral("Redo")}));
+    EXPECT_EQ(Action("Undo1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(Action("Redo1")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    EXPECT_EQ(Texts(Menu("File1")->actions()),
               QStringList({QStringLiteral("New Project"), QStringLiteral("Open Project..."), QStringLiteral("Reopen "),
                            QStringLiteral("Save Project"), QStringLiteral("Save Project As..."), QStringLiteral("-"),
                            QStringLiteral("Add Images..."), QStringLiteral("-"), QStringLiteral("Clear Files List"),
                            QStringLiteral("-"), QStringLiteral("Exit")}));
-    EXPECT_EQ(Texts(Window->BuildMenu->actions()), QStringList({QStringLiteral("Images"), QStringLiteral("Thumbnails"),
-                                                                QStringLiteral("-"), QStringLiteral("Gallery")}));
-    EXPECT_EQ(Texts(Window->HelpMenu->actions()),
+    EXPECT_EQ(Texts(Menu("Build1")->actions()), QStringList({QStringLiteral("Images"), QStringLiteral("Thumbnails"),
+                                                             QStringLiteral("-"), QStringLiteral("Gallery")}));
+    EXPECT_EQ(Texts(Menu("Help1")->actions()),
               QStringList({QStringLiteral("Contents\tF1"), QStringLiteral("Go To Homepage"), QStringLiteral("-"),
                            QStringLiteral("Support"), QStringLiteral("-"), QStringLiteral("About")}));
-    EXPECT_EQ(Window->NewProject1->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
-    EXPECT_EQ(Window->OpenProject1->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
-    EXPECT_EQ(Window->SaveProject1->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-    EXPECT_EQ(Window->AddImages1->shortcut(), QKeySequence(QStringLiteral("F3")));
-    EXPECT_EQ(Window->Exit1->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
-    EXPECT_EQ(Window->BuildImages1->shortcut(), QKeySequence(QStringLiteral("F7")));
-    EXPECT_EQ(Window->BuildThumbnails1->shortcut(), QKeySequence(QStringLiteral("F8")));
-    EXPECT_EQ(Window->BuildGallery1->shortcut(), QKeySequence(QStringLiteral("F9")));
+    EXPECT_EQ(Action("NewProject1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    EXPECT_EQ(Action("OpenProject1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    EXPECT_EQ(Action("SaveProject1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(Action("AddImages1")->shortcut(), QKeySequence(QStringLiteral("F3")));
+    EXPECT_EQ(Action("Exit1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
+    EXPECT_EQ(Action("Images1")->shortcut(), QKeySequence(QStringLiteral("F7")));
+    EXPECT_EQ(Action("Thumbnails1")->shortcut(), QKeySequence(QStringLiteral("F8")));
+    EXPECT_EQ(Action("Gallery1")->shortcut(), QKeySequence(QStringLiteral("F9")));
 
     QStringList hints;
-    for (QAction *a : Window->ToolBar->actions())
+    for (QAction *a : Find<QToolBar>("ToolBar")->actions())
         hints << (a->isSeparator() ? QStringLiteral("-") : a->toolTip());
     EXPECT_EQ(hints,
               QStringList({QStringLiteral("New Project"), QStringLiteral("Open Project"),
@@ -129,10 +131,10 @@ TEST_F(Navigation, DisablingTheWindowKeepsTheControlsOwnStates)
 {
     Window->DisableAllControls();
     EXPECT_FALSE(Window->menuBar()->isEnabled());
-    EXPECT_FALSE(Window->ToolBar->isEnabled());
+    EXPECT_FALSE(Find<QToolBar>("ToolBar")->isEnabled());
     EXPECT_FALSE(Find("NavBar")->isEnabled());
     EXPECT_FALSE(Window->statusBar()->isEnabled());
-    EXPECT_FALSE(Window->NewProject1->isEnabled());
+    EXPECT_FALSE(Action("NewProject1")->isEnabled());
     // Of the pages only the build's progress and its Cancel button stay.
     for (const char *page : {"FilesTabSheet", "ImagesTabSheet", "ThumbsTabSheet", "GalleryTabSheet", "OutputTabSheet"})
         EXPECT_FALSE(Find(page)->isEnabled()) << page;
@@ -143,7 +145,7 @@ TEST_F(Navigation, DisablingTheWindowKeepsTheControlsOwnStates)
     EXPECT_TRUE(Find("FilesTabSheet")->isEnabled());
     EXPECT_TRUE(Find("BuildAllBtn")->isEnabled());
     EXPECT_TRUE(Find("CancelBuildBtn")->isHidden());
-    EXPECT_TRUE(Window->NewProject1->isEnabled());
+    EXPECT_TRUE(Action("NewProject1")->isEnabled());
     EXPECT_TRUE(Find("ImgResizeMethod")->isEnabledTo(Window.get()) == false);
     EXPECT_FALSE(Find("TableWidthPx")->isEnabled());
     EXPECT_TRUE(Find("TableAutoWidth")->isEnabled());
@@ -152,7 +154,7 @@ TEST_F(Navigation, DisablingTheWindowKeepsTheControlsOwnStates)
 TEST_F(Navigation, EscapeOutsideABuildChangesNothing)
 {
     Window->ShowPage(TMainForm::GalleryPageIndex);
-    QTest::keyClick(Window->PageControl()->currentWidget(), Qt::Key_Escape);
+    QTest::keyClick(Pages()->currentWidget(), Qt::Key_Escape);
     EXPECT_EQ(Window->LastKeyPressed(), int(Qt::Key_Escape));
     EXPECT_EQ(Window->ActivePage(), TMainForm::GalleryPageIndex);
     EXPECT_TRUE(Window->isVisible());
@@ -166,18 +168,18 @@ TEST_F(Navigation, TheWindowGrowsFromTheSizeThatHoldsEveryPage)
     EXPECT_EQ(Window->size(), smallest);
     EXPECT_GE(smallest.width(), 676);
     EXPECT_GT(Window->maximumSize().width(), smallest.width());
-    for (int i = 0; i < Window->PageControl()->count(); ++i) {
-        QWidget *page = Window->PageControl()->widget(i);
-        EXPECT_GE(Window->PageControl()->width(), page->minimumSizeHint().width()) << i;
-        EXPECT_GE(Window->PageControl()->height(), page->minimumSizeHint().height()) << i;
+    for (int i = 0; i < Pages()->count(); ++i) {
+        QWidget *page = Pages()->widget(i);
+        EXPECT_GE(Pages()->width(), page->minimumSizeHint().width()) << i;
+        EXPECT_GE(Pages()->height(), page->minimumSizeHint().height()) << i;
     }
 
     // Every control of every page (and tab) lies whole inside the window,
     // at the smallest size and at a large one.
     const auto everyControlInside = [this](const char *size) {
-        for (int i = 0; i < Window->PageControl()->count(); ++i) {
+        for (int i = 0; i < Pages()->count(); ++i) {
             Window->ShowPage(i);
-            QWidget *page = Window->PageControl()->widget(i);
+            QWidget *page = Pages()->widget(i);
             QList<QTabWidget *> tabs = page->findChildren<QTabWidget *>();
             tabs.prepend(nullptr);
             for (QTabWidget *t : tabs) {
@@ -229,36 +231,106 @@ TEST_F(Navigation, TheWindowComesBackWhereAndAsLargeAsItWasLeft)
 
 TEST_F(Navigation, EveryPageAndBuildCommandIsOneActionSharedByItsButtons)
 {
-    for (int tag = 0; tag < Window->PageControl()->count(); ++tag) {
-        QAction *page = Window->PageAction(tag);
+    for (int tag = 0; tag < Pages()->count(); ++tag) {
+        QAction *page = PageAction(tag);
         ASSERT_NE(page, nullptr) << tag;
-        EXPECT_TRUE(Window->DesignMenu->actions().contains(page)) << tag;
+        EXPECT_TRUE(Menu("Design1")->actions().contains(page)) << tag;
+        TPictureButton *button = NavButton(tag);
+        ASSERT_NE(button, nullptr) << tag;
+        EXPECT_EQ(button->defaultAction(), page) << tag;
+        EXPECT_EQ(button->text(), page->iconText()) << tag;
+        EXPECT_EQ(button->toolTip(), page->toolTip()) << tag;
     }
-    EXPECT_EQ(Window->NavButton(TMainForm::ImagesPageIndex)->text(), QStringLiteral("Image and Video Pages"));
+    EXPECT_EQ(NavButton(TMainForm::ImagesPageIndex)->text(), QStringLiteral("Image and Video Pages"));
+
+    // The button shows what its action says: its caption (the name a screen
+    // reader reads), its tip, and its enabled and checked states.
+    QAction *output = PageAction(TMainForm::OutputPageIndex);
+    TPictureButton *outputButton = NavButton(TMainForm::OutputPageIndex);
+    output->setIconText(QStringLiteral("Publish"));
+    output->setToolTip(QStringLiteral("Where the gallery goes"));
+    EXPECT_EQ(outputButton->text(), QStringLiteral("Publish"));
+    EXPECT_EQ(outputButton->toolTip(), QStringLiteral("Where the gallery goes"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(outputButton)->text(QAccessible::Name), QStringLiteral("Publish"));
+    output->setEnabled(false);
+    EXPECT_FALSE(outputButton->isEnabled());
+    output->setEnabled(true);
+    EXPECT_TRUE(outputButton->isEnabled());
+    output->setIconText(QStringLiteral("Output"));
+    output->setChecked(true);
+    EXPECT_TRUE(outputButton->isChecked());
+    EXPECT_FALSE(NavButton(TMainForm::FilesPageIndex)->isChecked());
+    Window->ShowPage(TMainForm::FilesPageIndex);
+    EXPECT_TRUE(NavButton(TMainForm::FilesPageIndex)->isChecked());
+    EXPECT_FALSE(outputButton->isChecked());
     const struct
     {
         const char *Button;
         QAction *Action;
         const char *Caption;
     } kBuild[] = {
-        {"BuildImagesBtn", Window->BuildImages1, "Images"},
-        {"BuildThumbsBtn", Window->BuildThumbnails1, "Thumbnails"},
-        {"BuildAllBtn", Window->BuildGallery1, "Build Gallery"},
+        {"BuildImagesBtn", Action("Images1"), "Images"},
+        {"BuildThumbsBtn", Action("Thumbnails1"), "Thumbnails"},
+        {"BuildAllBtn", Action("Gallery1"), "Build Gallery"},
     };
     for (const auto &b : kBuild) {
         auto *button = Find<QToolButton>(b.Button);
         ASSERT_NE(button, nullptr) << b.Button;
         EXPECT_EQ(button->defaultAction(), b.Action) << b.Button;
         EXPECT_EQ(button->text(), QLatin1String(b.Caption)) << b.Button;
-        EXPECT_TRUE(Window->BuildMenu->actions().contains(b.Action)) << b.Button;
-        EXPECT_TRUE(Window->ToolBar->actions().contains(b.Action)) << b.Button;
+        EXPECT_TRUE(Menu("Build1")->actions().contains(b.Action)) << b.Button;
+        EXPECT_TRUE(Find<QToolBar>("ToolBar")->actions().contains(b.Action)) << b.Button;
         // One enabled state for all of them.
         b.Action->setEnabled(false);
         EXPECT_FALSE(button->isEnabled()) << b.Button;
         b.Action->setEnabled(true);
     }
     // A click on a button is the command: the page shows.
-    Window->NavButton(TMainForm::OutputPageIndex)->click();
+    QSignalSpy triggered(output, &QAction::triggered);
+    NavButton(TMainForm::OutputPageIndex)->click();
     EXPECT_EQ(Window->ActivePage(), TMainForm::OutputPageIndex);
-    EXPECT_TRUE(Window->PageAction(TMainForm::OutputPageIndex)->isChecked());
+    EXPECT_TRUE(PageAction(TMainForm::OutputPageIndex)->isChecked());
+    EXPECT_EQ(triggered.size(), 1);
+}
+
+// Up and Down in the bar walk the pages, one page and one trigger of its
+// action a key; the ends stay where they are. The keyboard stays in the bar.
+TEST_F(Navigation, TheArrowKeysWalkThePagesThroughTheirActions)
+{
+    const QList<int> order = {TMainForm::FilesPageIndex,  TMainForm::GalleryPageIndex, TMainForm::ThumbsPageIndex,
+                              TMainForm::ImagesPageIndex, TMainForm::OutputPageIndex,  TMainForm::BuildPageIndex};
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    NavButton(TMainForm::FilesPageIndex)->setFocus();
+    QSignalSpy shown(Window.get(), &TMainForm::pageShown);
+    QList<int> triggered;
+    for (int tag : order)
+        QObject::connect(PageAction(tag), &QAction::triggered, Window.get(), [&triggered, tag] { triggered << tag; });
+
+    const auto press = [&](Qt::Key key, int expected) {
+        shown.clear();
+        triggered.clear();
+        const bool moves = Window->ActivePage() != expected;
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(Window->ActivePage(), expected);
+        EXPECT_TRUE(NavButton(expected)->hasFocus()) << expected;
+        for (int tag : order) {
+            EXPECT_EQ(PageAction(tag)->isChecked(), tag == expected) << tag;
+            EXPECT_EQ(NavButton(tag)->isChecked(), tag == expected) << tag;
+        }
+        EXPECT_EQ(shown.size(), moves ? 1 : 0) << expected;
+        EXPECT_EQ(triggered, moves ? QList<int>({expected}) : QList<int>()) << expected;
+    };
+    press(Qt::Key_Up, TMainForm::FilesPageIndex);
+    for (int i = 1; i < order.size(); ++i)
+        press(Qt::Key_Down, order[i]);
+    press(Qt::Key_Down, TMainForm::BuildPageIndex);
+    for (int i = order.size() - 2; i >= 0; --i)
+        press(Qt::Key_Up, order[i]);
+
+    // Tab leaves the bar from the page shown: the other pages' buttons are
+    // not stops of their own.
+    press(Qt::Key_Down, TMainForm::GalleryPageIndex);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_FALSE(Find("NavBar")->isAncestorOf(QApplication::focusWidget()));
 }

@@ -1,9 +1,9 @@
 #include "BindingSupport.h"
 
 #include "MediaSamples.h"
+#include "app/UserSettings.h"
 #include "app/files/FilesPage.h"
 #include "app/previews/MasksForm.h"
-#include "app/UserSettings.h"
 #include "app/previews/WatermarkPreview.h"
 #include "controls/PictureView.h"
 #include "controls/SpinEdit.h"
@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -44,13 +45,13 @@ protected:
     void AddAndSelect(const QStringList &files)
     {
         Document().InsertFiles(0, files);
-        Window->FilesPage->SelectRow(0);
+        FilesPage()->SelectRow(0);
     }
 
     void ShowThumbnailsPage()
     {
         Window->ShowPage(TMainForm::ThumbsPageIndex);
-        Window->ThumbsPageControl->setCurrentIndex(0);
+        Tabs("ThumbsPageControl")->setCurrentIndex(0);
     }
 
     // Waits until the preview has nothing left to draw.
@@ -142,7 +143,7 @@ TEST_F(Previews, ThePreviewFollowsTheSelectionTheTurnAndTheBackground)
     WaitForThePreview();
     EXPECT_EQ(PreviewSize(), QSize(70, 140));
     // A file that cannot be read leaves the preview empty and says why.
-    Window->FilesPage->SelectRow(1);
+    FilesPage()->SelectRow(1);
     WaitForThePreview();
     EXPECT_TRUE(Find<TPictureView>("ThumbImageEn")->Picture().isNull());
     EXPECT_TRUE(Preview().ErrorText().contains(QDir::toNativeSeparators(broken)));
@@ -178,7 +179,7 @@ TEST_F(Previews, TheWatermarkPreviewRunsTheWholeImageJobIntoItsFile)
     Assign(p, QStringLiteral("AddWatermark=-1;WMText=Preview;ResizeImages=-1;ImageWidth=320;ImageHeight=320;"
                              "WMType=0;WMFontName=DejaVu Sans;WMFontSize=20"));
     ShowProject(p);
-    Window->FilesPage->SelectRow(0);
+    FilesPage()->SelectRow(0);
     QSize shownSize;
     Dialogs->OnModal = [&](QDialog &dialog) {
         auto *form = qobject_cast<TPreviewForm *>(&dialog);
@@ -209,7 +210,7 @@ TEST_F(Previews, AWatermarkPictureThatCannotBeReadIsNamedAndThePreviewStillShows
     TProject p = Document().Project();
     Assign(p, QStringLiteral("AddWatermark=-1;WMType=1;WMImageFile=") + missing);
     ShowProject(p);
-    Window->FilesPage->SelectRow(0);
+    FilesPage()->SelectRow(0);
     QSignalSpy finished(&Window->Bindings().WatermarkPreview(), &TWatermarkPreview::finished);
     Find<QPushButton>("PreviewWatermark")->click();
     ASSERT_TRUE(finished.wait(60000));
@@ -226,6 +227,55 @@ TEST_F(Previews, AWatermarkPictureThatCannotBeReadIsNamedAndThePreviewStillShows
                                               QStringLiteral(": the file does not exist."));
     EXPECT_EQ(Dialogs->Modals.size(), 1);
     EXPECT_TRUE(Find("PreviewWatermark")->isEnabled());
+}
+
+// The preview needs no window: the project, the dialogs, the instance's
+// files, the picture to show and its button are all it takes.
+TEST(WatermarkPreviewAlone, PreviewsThePictureItIsGivenAndNamesOneThatIsGone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
+    MakeColourPicture(photo, 300, 200, {200, 40, 40});
+    TProjectDocument document;
+    document.SetValue(QStringLiteral("AddWatermark"), QStringLiteral("-1"));
+    document.SetValue(QStringLiteral("WMText"), QStringLiteral("Alone"));
+    document.SetModified(false);
+    TScriptedDialogs dialogs;
+    TInstanceFiles files;
+    QWidget parent;
+    auto *button = new QPushButton(QStringLiteral("Preview"), &parent);
+    QString file = photo;
+    auto *preview = new TWatermarkPreview(
+        {document, dialogs, files},
+        [&file] {
+            TPreviewSource source;
+            source.File = file;
+            source.Entry = TFileInfo(file);
+            return source;
+        },
+        button, &parent);
+    QSize shown;
+    dialogs.OnModal = [&](QDialog &dialog) {
+        EXPECT_EQ(dialog.parentWidget(), &parent);
+        shown = static_cast<TPreviewForm &>(dialog).ImageEn->Picture().size();
+    };
+    QSignalSpy finished(preview, &TWatermarkPreview::finished);
+    preview->Start();
+    EXPECT_FALSE(button->isEnabled());
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_TRUE(finished.at(0).at(0).toBool());
+    EXPECT_EQ(shown, QSize(300, 200));
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_FALSE(document.Modified());
+
+    file = dir.filePath(QStringLiteral("gone.jpg"));
+    preview->Start();
+    ASSERT_EQ(dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(dialogs.Boxes[0].Text, QStringLiteral("Cannot read ") + QDir::toNativeSeparators(file) +
+                                         QStringLiteral(": the file does not exist."));
+    EXPECT_EQ(dialogs.Modals.size(), 1);
+    EXPECT_TRUE(button->isEnabled());
 }
 
 TEST(PreviewForm, ThePictureIsCentredWhenSmallerAndFillsTheWidthOrHeightWhenLarger)

@@ -1,9 +1,9 @@
 #include "WindowTest.h"
 
 #include "app/AppInfo.h"
+#include "app/UserSettings.h"
 #include "app/commands/ProjectCommands.h"
 #include "app/files/FilesPage.h"
-#include "app/UserSettings.h"
 #include "controls/MostRecentFiles.h"
 
 #include <QAbstractButton>
@@ -83,7 +83,7 @@ TEST_F(ProjectCommands, NewWhileModifiedAnsweredYesSavesUnderTheChosenName)
     const QString file = Path(QStringLiteral("kept.lfp"));
     Dialogs->Answers = {TMessageButton::Save};
     Dialogs->SaveFiles = {file};
-    Window->NewProject1->trigger();
+    Action("NewProject1")->trigger();
     ASSERT_EQ(Dialogs->FileDialogs.size(), 1u);
     EXPECT_EQ(Dialogs->FileDialogs[0].FileName, QStringLiteral("untitled.lfp"));
     EXPECT_EQ(Dialogs->FileDialogs[0].DefaultSuffix, QStringLiteral("lfp"));
@@ -97,7 +97,7 @@ TEST_F(ProjectCommands, NewKeepsTheProjectWhenItsSaveIsCancelled)
 {
     Document().InsertFiles(0, {Path(QStringLiteral("a.jpg"))});
     Dialogs->Answers = {TMessageButton::Save};
-    Window->NewProject1->trigger();
+    Action("NewProject1")->trigger();
     EXPECT_EQ(Document().FileCount(), 1);
     EXPECT_TRUE(Document().Modified());
 }
@@ -114,7 +114,7 @@ TEST_F(ProjectCommands, SaveAsksForANameOnlyForANewProject)
     EXPECT_TRUE(QFileInfo::exists(file));
 
     Document().InsertFiles(0, {Path(QStringLiteral("b.jpg"))});
-    Window->SaveProject1->trigger();
+    Action("SaveProject1")->trigger();
     EXPECT_EQ(Dialogs->FileDialogs.size(), 1u);
     EXPECT_FALSE(Document().Modified());
     EXPECT_TRUE(Read(file).contains("b.jpg"));
@@ -125,14 +125,14 @@ TEST_F(ProjectCommands, SaveAsOffersTheProjectsNameAndCancelChangesNothing)
 {
     const QString opened = SavedProject(QStringLiteral("opened.lfp"));
     Window->Commands().OpenFile(opened);
-    Window->SaveProjectAs1->trigger();
+    Action("SaveProjectAs1")->trigger();
     ASSERT_EQ(Dialogs->FileDialogs.size(), 1u);
     EXPECT_EQ(Dialogs->FileDialogs[0].FileName, opened);
     EXPECT_EQ(Document().FileName(), opened);
 
     const QString copy = Path(QStringLiteral("copy.lfp"));
     Dialogs->SaveFiles = {copy};
-    Window->SaveProjectAs1->trigger();
+    Action("SaveProjectAs1")->trigger();
     EXPECT_EQ(Document().FileName(), copy);
     EXPECT_TRUE(QFileInfo::exists(copy));
     EXPECT_EQ(Window->RecentFiles().FileList(), QStringList({copy, opened}));
@@ -158,7 +158,7 @@ TEST_F(ProjectCommands, OpenShowsTheProjectAndRemembersItsFolder)
     EXPECT_EQ(Find<QWidget>("FilesListBox") != nullptr, true);
 
     Dialogs->OpenFiles = {QString()};
-    Window->OpenProject1->trigger();
+    Action("OpenProject1")->trigger();
     EXPECT_EQ(Dialogs->FileDialogs[1].Folder, folder);
 }
 
@@ -168,7 +168,7 @@ TEST_F(ProjectCommands, OpenWhileModifiedAnsweredCancelKeepsTheProject)
     Document().InsertFiles(0, {Path(QStringLiteral("a.jpg")), Path(QStringLiteral("b.jpg"))});
     Dialogs->OpenFiles = {file};
     Dialogs->Answers = {TMessageButton::Cancel};
-    Window->OpenProject1->trigger();
+    Action("OpenProject1")->trigger();
     ASSERT_EQ(Dialogs->Boxes.size(), 1u);
     EXPECT_EQ(Dialogs->Boxes[0].Text, QStringLiteral("Current project is modified. Do you want to save it?"));
     EXPECT_EQ(Dialogs->Boxes[0].Buttons, TMessageButton::Save | TMessageButton::DontSave | TMessageButton::Cancel);
@@ -186,7 +186,7 @@ TEST_F(ProjectCommands, OpenWhileModifiedAnsweredNoLoadsWithoutSaving)
     Document().InsertFiles(0, {Path(QStringLiteral("new.jpg"))});
     Dialogs->OpenFiles = {second};
     Dialogs->Answers = {TMessageButton::DontSave};
-    Window->OpenProject1->trigger();
+    Action("OpenProject1")->trigger();
     EXPECT_EQ(Document().FileName(), second);
     EXPECT_EQ(Read(first), before);
 }
@@ -199,7 +199,7 @@ TEST_F(ProjectCommands, OpenWhileModifiedAnsweredYesSavesFirst)
     Document().InsertFiles(0, {Path(QStringLiteral("new.jpg"))});
     Dialogs->OpenFiles = {second};
     Dialogs->Answers = {TMessageButton::Save};
-    Window->OpenProject1->trigger();
+    Action("OpenProject1")->trigger();
     EXPECT_EQ(Document().FileName(), second);
     EXPECT_TRUE(Read(first).contains("new.jpg"));
 }
@@ -211,7 +211,7 @@ TEST_F(ProjectCommands, AnUntitledProjectAsksForItsNameBeforeAnotherOpens)
     Dialogs->OpenFiles = {other};
     Dialogs->Answers = {TMessageButton::Save};
     // The name dialog is cancelled: the project stays, nothing opens.
-    Window->OpenProject1->trigger();
+    Action("OpenProject1")->trigger();
     ASSERT_EQ(Dialogs->FileDialogs.size(), 2u);
     EXPECT_EQ(Dialogs->FileDialogs[1].FileName, QStringLiteral("untitled.lfp"));
     EXPECT_TRUE(Document().IsUntitled());
@@ -222,7 +222,7 @@ TEST_F(ProjectCommands, AnUntitledProjectAsksForItsNameBeforeAnotherOpens)
     Dialogs->OpenFiles = {other};
     Dialogs->Answers = {TMessageButton::Save};
     Dialogs->SaveFiles = {named};
-    Window->OpenProject1->trigger();
+    Action("OpenProject1")->trigger();
     EXPECT_TRUE(Read(named).contains("a.jpg"));
     EXPECT_EQ(Document().FileName(), other);
 }
@@ -239,7 +239,7 @@ TEST_F(ProjectCommands, AProjectThatFailsToOpenIsReportedAndLeavesANewProject)
     Document().InsertFiles(0, {Path(QStringLiteral("a.jpg"))});
     Document().SetModified(false);
     Dialogs->OpenFiles = {bad};
-    Window->OpenProject1->trigger();
+    Action("OpenProject1")->trigger();
     ASSERT_EQ(Dialogs->Boxes.size(), 1u);
     EXPECT_EQ(Dialogs->Boxes[0].Kind, TMessageKind::Error);
     EXPECT_TRUE(Dialogs->Boxes[0].Text.startsWith(QStringLiteral("Cannot open project ") + bad + u':'))
@@ -253,7 +253,7 @@ TEST_F(ProjectCommands, AProjectThatFailsToOpenIsReportedAndLeavesANewProject)
     // The window goes on: a project opens after it.
     const QString good = SavedProject(QStringLiteral("good.lfp"));
     Dialogs->OpenFiles = {good};
-    Window->OpenProject1->trigger();
+    Action("OpenProject1")->trigger();
     EXPECT_EQ(Document().FileName(), good);
 }
 
@@ -277,7 +277,7 @@ TEST_F(ProjectCommands, ReopenOpensARecentProjectAndSelectsItsFirstFile)
     const QString b = SavedProject(QStringLiteral("b.lfp"));
     Window->Commands().OpenFile(a);
     Window->Commands().OpenFile(b);
-    QMenu *reopen = Window->ReopenMenu;
+    QMenu *reopen = Menu("Reopen1");
     ASSERT_EQ(reopen->actions().size(), 2);
     EXPECT_EQ(reopen->actions().at(1)->text(), QStringLiteral("&2  ") + a);
     reopen->actions().at(1)->trigger();
@@ -293,7 +293,7 @@ TEST_F(ProjectCommands, ARecentProjectThatVanishedIsReportedAndDropped)
     Window->Commands().OpenFile(gone);
     Window->Commands().OpenFile(a);
     QFile::remove(gone);
-    Window->ReopenMenu->actions().at(1)->trigger();
+    Menu("Reopen1")->actions().at(1)->trigger();
     ASSERT_EQ(Dialogs->Boxes.size(), 1u);
     EXPECT_EQ(Dialogs->Boxes[0].Text, QStringLiteral("File ") + gone + QStringLiteral(" doesn't exist!"));
     EXPECT_EQ(Dialogs->Boxes[0].Kind, TMessageKind::Error);
@@ -323,7 +323,7 @@ TEST_F(ProjectCommands, ClosingAModifiedProjectAsks)
     Window->Commands().OpenFile(file);
     Document().InsertFiles(0, {Path(QStringLiteral("late.jpg"))});
     Dialogs->Answers = {TMessageButton::Save};
-    Window->Exit1->trigger();
+    Action("Exit1")->trigger();
     EXPECT_FALSE(Window->isVisible());
     EXPECT_TRUE(Read(file).contains("late.jpg"));
 }
@@ -387,13 +387,13 @@ TEST_F(ProjectCommands, EscapeOnEveryUnsavedChangesQuestionKeepsTheProject)
         const char *Command;
         std::function<void()> Run;
     } kCases[] = {
-        {"New", [this] { Window->NewProject1->trigger(); }},
+        {"New", [this] { Action("NewProject1")->trigger(); }},
         {"Open",
          [this] {
              Dialogs->OpenFiles = {SavedProject(QStringLiteral("other.lfp"))};
-             Window->OpenProject1->trigger();
+             Action("OpenProject1")->trigger();
          }},
-        {"Reopen", [this] { Window->ReopenMenu->actions().at(1)->trigger(); }},
+        {"Reopen", [this] { Menu("Reopen1")->actions().at(1)->trigger(); }},
         {"Close", [this] { EXPECT_FALSE(Window->close()); }},
     };
     const QString file = SavedProject(QStringLiteral("mine.lfp"));
@@ -457,11 +457,9 @@ TEST_F(ProjectCommands, TheTitleIsTheWindowsOwnWithNothingAppended)
 TEST_F(ProjectCommands, OpeningAProjectSelectsAndShowsItsFirstFile)
 {
     const QString file = SavedProject(QStringLiteral("a.lfp"));
-    const auto firstShown = [this] {
-        return Window->FilesPage->SelectedRows() == QList<int>({0});
-    };
+    const auto firstShown = [this] { return FilesPage()->SelectedRows() == QList<int>({0}); };
     Dialogs->OpenFiles = {file};
-    Window->OpenProject1->trigger();
+    Action("OpenProject1")->trigger();
     EXPECT_TRUE(firstShown());
 
     // From the command line, too.

@@ -2,12 +2,12 @@
 
 #include "FilesTestUtils.h"
 #include "MediaSamples.h"
-#include "app/dialogs/AboutBox.h"
 #include "app/commands/BuildRunner.h"
-#include "app/files/FilesPage.h"
-#include "app/previews/WatermarkPreview.h"
+#include "app/dialogs/AboutBox.h"
 #include "app/editor/EditDescriptionForm.h"
 #include "app/editor/RichTextDocument.h"
+#include "app/files/FilesPage.h"
+#include "app/previews/WatermarkPreview.h"
 #include "html/RtfReader.h"
 
 #include <QCursor>
@@ -58,9 +58,9 @@ TEST_F(Screenshots, EveryPage)
     };
     const std::vector<TShot> shots = {
         {TMainForm::FilesPageIndex, nullptr, "files"},
-        {TMainForm::ImagesPageIndex, Window->ImagesPageControl, "images"},
-        {TMainForm::ThumbsPageIndex, Window->ThumbsPageControl, "thumbnails"},
-        {TMainForm::GalleryPageIndex, Window->GalleryPageControl, "gallery"},
+        {TMainForm::ImagesPageIndex, Tabs("ImagesPageControl"), "images"},
+        {TMainForm::ThumbsPageIndex, Tabs("ThumbsPageControl"), "thumbnails"},
+        {TMainForm::GalleryPageIndex, Tabs("GalleryPageControl"), "gallery"},
         {TMainForm::OutputPageIndex, nullptr, "output"},
         {TMainForm::BuildPageIndex, nullptr, "build"},
     };
@@ -87,7 +87,7 @@ TEST_F(Screenshots, EveryPage)
     Window->resize(Window->minimumSize());
     // The navigation tab's second tab, too.
     Window->ShowPage(TMainForm::GalleryPageIndex);
-    Window->GalleryPageControl->setCurrentIndex(1);
+    Tabs("GalleryPageControl")->setCurrentIndex(1);
     if (auto *nav = Window->findChild<QTabWidget *>(QStringLiteral("NavigationPageControl"))) {
         nav->setCurrentIndex(1);
         QCoreApplication::processEvents();
@@ -114,7 +114,7 @@ TEST_F(Screenshots, DuringABuild)
     Document().SetValue(QStringLiteral("ShowWhenReady"), QStringLiteral("0"));
     Document().SaveAs(Path(QStringLiteral("album.lfp")));
     QSignalSpy finished(&Window->Builder(), &TBuildRunner::finished);
-    Window->BuildImages1->trigger();
+    Action("Images1")->trigger();
     ASSERT_TRUE(finished.wait(120000));
 
     // Asked about the second existing image, the build waits: the window
@@ -129,7 +129,7 @@ TEST_F(Screenshots, DuringABuild)
         }
     };
     Dialogs->Answers = {TMessageButton::Yes, TMessageButton::YesToAll};
-    Window->BuildGallery1->trigger();
+    Action("Gallery1")->trigger();
     ASSERT_TRUE(finished.wait(120000));
     EXPECT_EQ(asked, 2);
     Save(Window->grab(), QStringLiteral("5-build-done"));
@@ -168,12 +168,12 @@ TEST_F(Screenshots, EveryPageWithAProjectBound)
     Document().Reset(p);
     Window->WriteProjectToControls();
     Document().SetModified(false);
-    Window->FilesPage->SelectRow(1);
+    FilesPage()->SelectRow(1);
     QCursor::setPos(Window->screen()->geometry().bottomRight());
     const std::vector<std::pair<int, QTabWidget *>> pages = {
-        {TMainForm::ImagesPageIndex, Window->ImagesPageControl},
-        {TMainForm::ThumbsPageIndex, Window->ThumbsPageControl},
-        {TMainForm::GalleryPageIndex, Window->GalleryPageControl},
+        {TMainForm::ImagesPageIndex, Tabs("ImagesPageControl")},
+        {TMainForm::ThumbsPageIndex, Tabs("ThumbsPageControl")},
+        {TMainForm::GalleryPageIndex, Tabs("GalleryPageControl")},
         {TMainForm::OutputPageIndex, nullptr},
         {TMainForm::BuildPageIndex, nullptr},
     };
@@ -202,7 +202,7 @@ TEST_F(Screenshots, WatermarkPreviewAndMaskWindow)
                              "DropShadowX=2;DropShadowY=2;imImageFrames=-1;ImageFrameFile=mask.jpg"));
     Document().Reset(p);
     Window->WriteProjectToControls();
-    Window->FilesPage->SelectRow(0);
+    FilesPage()->SelectRow(0);
     Dialogs->OnModal = [this](QDialog &dialog) {
         // Maximised on the desktop; a window of a usual size here.
         dialog.setWindowState(Qt::WindowNoState);
@@ -242,29 +242,29 @@ TEST_F(Screenshots, FilesPageAndDescriptionEditor)
     QCursor::setPos(Window->screen()->geometry().bottomRight());
     Window->ShowPage(TMainForm::FilesPageIndex);
 
-    Window->FilesPage->SelectRow(1);
-    ASSERT_TRUE(WaitForPreview(Window->FilesPage));
+    FilesPage()->SelectRow(1);
+    ASSERT_TRUE(WaitForPreview(FilesPage()));
     QCoreApplication::processEvents();
     Save(Window->grab(), QStringLiteral("0-files-photo"));
     Window->resize(1600, 1000);
     QCoreApplication::processEvents();
-    ASSERT_TRUE(WaitForPreview(Window->FilesPage));
+    ASSERT_TRUE(WaitForPreview(FilesPage()));
     QTest::qWait(100);
-    ASSERT_TRUE(WaitForPreview(Window->FilesPage));
+    ASSERT_TRUE(WaitForPreview(FilesPage()));
     QCoreApplication::processEvents();
     Save(Window->grab(), QStringLiteral("0-files-photo-large"));
     Window->resize(Window->minimumSize());
     QCoreApplication::processEvents();
-    ASSERT_TRUE(WaitForPreview(Window->FilesPage));
+    ASSERT_TRUE(WaitForPreview(FilesPage()));
 
     if (haveMovie) {
-        Window->FilesPage->SelectRow(3);
-        ASSERT_TRUE(WaitForPreview(Window->FilesPage));
+        FilesPage()->SelectRow(3);
+        ASSERT_TRUE(WaitForPreview(FilesPage()));
         QCoreApplication::processEvents();
         Save(Window->grab(), QStringLiteral("0-files-movie"));
     }
 
-    Window->FilesPage->SelectRow(1);
+    FilesPage()->SelectRow(1);
     Dialogs->OnModal = [&](QDialog &dialog) {
         auto &form = static_cast<TEditDescriptionForm &>(dialog);
         form.show();
@@ -275,6 +275,6 @@ TEST_F(Screenshots, FilesPageAndDescriptionEditor)
         Save(form.grab(), QStringLiteral("editor"));
         form.reject();
     };
-    Window->FilesPage->RTFEditButton->click();
+    FilesPage()->RTFEditButton->click();
     EXPECT_EQ(Dialogs->Modals.size(), 1);
 }

@@ -23,7 +23,7 @@ protected:
                                  Template(QStringLiteral("Green"), QStringLiteral("#00FF00")),
                                  Template(QStringLiteral("Blue"), QStringLiteral("#0000FF"))};
         holder.SaveTemplates(File);
-        Window->NewProject1->trigger();
+        Action("NewProject1")->trigger();
         ASSERT_EQ(Names(), QStringList({QStringLiteral("Red"), QStringLiteral("Green"), QStringLiteral("Blue")}));
         Document().SetBuilt(true, true);
     }
@@ -132,7 +132,7 @@ TEST_F(Templates, SavingUnderANewNameAppendsTheTemplateToTheListAndTheFile)
     EXPECT_EQ(FileNames().size(), 4);
     EXPECT_FALSE(Document().Modified());
     // The next project reads it.
-    Window->NewProject1->trigger();
+    Action("NewProject1")->trigger();
     EXPECT_EQ(Names().size(), 4);
     Choose(3);
     EXPECT_EQ(Value("BackColor"), QStringLiteral("#ABCDEF"));

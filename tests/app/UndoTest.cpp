@@ -24,7 +24,7 @@
 class Undo : public TWindowTest
 {
 protected:
-    TFilesPage *Page() const { return Window->FilesPage; }
+    TFilesPage *Page() const { return FilesPage(); }
 
     // Everything undo is to put back: every setting and every entry.
     QStringList State() const
@@ -72,7 +72,7 @@ TEST_F(Undo, EveryKindOfChangeIsOneStepThatUndoAndRedoTakeBackAndForth)
              Page()->SelectRow(1);
              Page()->RemoveBtn->click();
          }},
-        {"clear", [&] { Window->ClearFilesList1->trigger(); }},
+        {"clear", [&] { Action("ClearFilesList1")->trigger(); }},
         {"move up",
          [&] {
              Page()->SelectRow(2);
@@ -131,13 +131,13 @@ TEST_F(Undo, EveryKindOfChangeIsOneStepThatUndoAndRedoTakeBackAndForth)
         const QStringList after = State();
         ASSERT_NE(after, before);
         EXPECT_EQ(Steps(), steps + 1);
-        ASSERT_TRUE(Window->Undo1->isEnabled());
-        Window->Undo1->trigger();
+        ASSERT_TRUE(Action("Undo1")->isEnabled());
+        Action("Undo1")->trigger();
         EXPECT_EQ(State(), before);
         EXPECT_TRUE(Document().ImagesBuilt());
         EXPECT_TRUE(Document().ThumbsBuilt());
-        ASSERT_TRUE(Window->Redo1->isEnabled());
-        Window->Redo1->trigger();
+        ASSERT_TRUE(Action("Redo1")->isEnabled());
+        Action("Redo1")->trigger();
         EXPECT_EQ(State(), after);
     }
 }
@@ -157,17 +157,17 @@ TEST_F(Undo, TypingInOneBoxIsOneStepPerSetting)
     QTest::keyClicks(index, QStringLiteral("start"));
     EXPECT_EQ(Document().Project().TargetDir, QStringLiteral("/srv/www"));
     EXPECT_EQ(Steps(), 2);
-    EXPECT_EQ(Window->Undo1->text(), QStringLiteral("&Undo Change IndexFile"));
+    EXPECT_EQ(Action("Undo1")->text(), QStringLiteral("&Undo Change IndexFile"));
 
-    Window->Undo1->trigger();
+    Action("Undo1")->trigger();
     EXPECT_EQ(Document().Project().IndexFile, QStringLiteral("index"));
     EXPECT_EQ(index->text(), QStringLiteral("index"));
     EXPECT_EQ(Document().Project().TargetDir, QStringLiteral("/srv/www"));
-    Window->Undo1->trigger();
+    Action("Undo1")->trigger();
     EXPECT_EQ(Document().Project().TargetDir, original);
     EXPECT_EQ(target->text(), original);
-    EXPECT_FALSE(Window->Undo1->isEnabled());
-    Window->Redo1->trigger();
+    EXPECT_FALSE(Action("Undo1")->isEnabled());
+    Action("Redo1")->trigger();
     EXPECT_EQ(target->text(), QStringLiteral("/srv/www"));
 }
 
@@ -179,11 +179,11 @@ TEST_F(Undo, ShortDescriptionsTypedAreOneStepPerFile)
     Page()->SelectRow(1);
     QTest::keyClicks(Page()->FileDescription, QStringLiteral("Dunes"));
     const int steps = Steps();
-    Window->Undo1->trigger();
+    Action("Undo1")->trigger();
     EXPECT_EQ(Document().File(1).Description, QString());
     EXPECT_EQ(Document().File(0).Description, QStringLiteral("Beach"));
     EXPECT_EQ(Page()->FileDescription->text(), QString());
-    Window->Undo1->trigger();
+    Action("Undo1")->trigger();
     EXPECT_EQ(Document().File(0).Description, QString());
     EXPECT_EQ(Steps(), steps);
 }
@@ -198,10 +198,10 @@ TEST_F(Undo, AChangeUndoneAfterABuildLeavesNothingMarkedBuilt)
     // A build of the changed project: its outputs match the change.
     Document().Snapshot();
     Document().SetBuilt(true, true);
-    Window->Undo1->trigger();
+    Action("Undo1")->trigger();
     EXPECT_FALSE(Document().ImagesBuilt());
     EXPECT_FALSE(Document().ThumbsBuilt());
-    Window->Redo1->trigger();
+    Action("Redo1")->trigger();
     EXPECT_FALSE(Document().ImagesBuilt());
     EXPECT_FALSE(Document().ThumbsBuilt());
 }
@@ -211,27 +211,27 @@ TEST_F(Undo, SavingMarksTheCleanStateAndTheTitleFollowsIt)
     const QString file = Path(QStringLiteral("album.lfp"));
     Dialogs->SaveFiles = {file};
     Document().InsertFiles(0, Files(1));
-    Window->SaveProject1->trigger();
+    Action("SaveProject1")->trigger();
     const QString clean = AppTitle() + QStringLiteral(" - [") + file + u']';
     EXPECT_EQ(Window->windowTitle(), clean);
     Document().InsertFiles(1, Files(2));
     EXPECT_EQ(Window->windowTitle(), clean + QStringLiteral(" *"));
-    Window->Undo1->trigger();
+    Action("Undo1")->trigger();
     EXPECT_EQ(Window->windowTitle(), clean);
-    Window->Undo1->trigger();
+    Action("Undo1")->trigger();
     EXPECT_EQ(Window->windowTitle(), clean + QStringLiteral(" *"));
-    Window->Redo1->trigger();
+    Action("Redo1")->trigger();
     EXPECT_EQ(Window->windowTitle(), clean);
 }
 
 TEST_F(Undo, ANewOrOpenedProjectStartsWithNothingToUndo)
 {
     Document().InsertFiles(0, Files(1));
-    EXPECT_TRUE(Window->Undo1->isEnabled());
+    EXPECT_TRUE(Action("Undo1")->isEnabled());
     Dialogs->Answers = {TMessageButton::DontSave};
-    Window->NewProject1->trigger();
-    EXPECT_FALSE(Window->Undo1->isEnabled());
-    EXPECT_FALSE(Window->Redo1->isEnabled());
+    Action("NewProject1")->trigger();
+    EXPECT_FALSE(Action("Undo1")->isEnabled());
+    EXPECT_FALSE(Action("Redo1")->isEnabled());
     EXPECT_EQ(Steps(), 0);
 }
 
@@ -258,11 +258,11 @@ TEST_F(Undo, UndoAfterTheFilesChangedOnDiskPutsTheListBack)
     Page()->RemoveBtn->click();
     QFile::remove(files[1]);
     MakeJunk(files[0]);
-    Window->Undo1->trigger();
+    Action("Undo1")->trigger();
     ASSERT_EQ(Document().FileCount(), 2);
     EXPECT_EQ(Document().File(1).FileName, files[1]);
     EXPECT_TRUE(WaitForPreview(Page()));
-    Window->Redo1->trigger();
+    Action("Redo1")->trigger();
     EXPECT_EQ(Document().FileCount(), 1);
     EXPECT_TRUE(WaitForPreview(Page()));
 }

@@ -1,14 +1,20 @@
 #pragma once
 
 #include "ScriptedDialogs.h"
+#include "app/files/FilesPage.h"
 #include "app/window/MainWindow.h"
+#include "controls/PictureButton.h"
 #include "project/DataDir.h"
 #include "project/ProjectDocument.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QSettings>
+#include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -59,6 +65,32 @@ protected:
     }
 
     TProjectDocument &Document() const { return Window->Document(); }
+
+    // The window's parts, found as a screen reader finds them: by their
+    // names.
+    QAction *Action(const char *name) const { return Find<QAction>(name); }
+    QMenu *Menu(const char *name) const { return Find<QMenu>(name); }
+    QStackedWidget *Pages() const { return Find<QStackedWidget>("PageControl"); }
+    QTabWidget *Tabs(const char *name) const { return Find<QTabWidget>(name); }
+    TFilesPage *FilesPage() const { return Find<TFilesPage>("FilesTabSheet"); }
+    // The navigation bar's button and the action of a page: both carry the
+    // page's tag.
+    TPictureButton *NavButton(int tag) const
+    {
+        for (auto *button : Find("NavBar")->findChildren<TPictureButton *>()) {
+            if (button->property("tag").toInt() == tag)
+                return button;
+        }
+        return nullptr;
+    }
+    QAction *PageAction(int tag) const
+    {
+        for (QAction *action : Menu("Design1")->actions()) {
+            if (action->property("tag").toInt() == tag)
+                return action;
+        }
+        return nullptr;
+    }
 
     std::unique_ptr<TMainForm> Window;
     TScriptedDialogs *Dialogs = nullptr;

@@ -168,7 +168,7 @@ TEST_F(WriteBack, AProjectMadeInTheWindowRoundTripsThroughItsFile)
     const QString file = Path(QStringLiteral("round.lfp"));
     Dialogs->SaveFiles = {file};
     ASSERT_EQ(Window->Commands().SaveProjectAs(), TSaveResult::Saved);
-    Window->NewProject1->trigger();
+    Action("NewProject1")->trigger();
     EXPECT_NE(Values(Document().Project()), before);
     Window->Commands().OpenFile(file);
     EXPECT_EQ(Values(Document().Project()), before);
@@ -359,9 +359,9 @@ TEST_F(WriteBack, AfterOpeningOnlyTheFirstFileIsSelectedAndTheStatusBarCountsPag
     Assign(p, QStringLiteral("TableCols=4;TableRows=5"));
     const QString file = Path(QStringLiteral("many.lfp"));
     p.SaveAs(file);
-    Window->FilesPage->SelectRow(5);
+    FilesPage()->SelectRow(5);
     Window->Commands().OpenFile(file);
-    EXPECT_EQ(Window->FilesPage->SelectedRows(), QList<int>({0}));
+    EXPECT_EQ(FilesPage()->SelectedRows(), QList<int>({0}));
     EXPECT_EQ(Window->StatusText(0), QStringLiteral("Files Count: 41 - Gallery Pages: 3"));
     // Columns typed in: the page count follows.
     Find<QSpinBox>("TableCols")->setValue(10);

@@ -1,7 +1,6 @@
 #include "app/bindings/SettingBindings.h"
 
 #include "app/dialogs/Dialogs.h"
-#include "app/window/MainWindow.h"
 #include "app/previews/MasksForm.h"
 #include "app/previews/PreviewSource.h"
 #include "app/previews/WatermarkPreview.h"
@@ -106,7 +105,8 @@ void TSettingBindings::ConnectDialogs()
     connect(Control<TButtonEdit>("TargetDirEdit"), &TButtonEdit::buttonClicked, this,
             &TSettingBindings::ChooseTargetFolder);
     connect(Control<QPushButton>("FrameEditButton"), &QPushButton::clicked, this, &TSettingBindings::EditFrame);
-    fWatermarkPreview = new TWatermarkPreview(fWindow);
+    fWatermarkPreview =
+        new TWatermarkPreview(fContext, fPicture, Control<QPushButton>("PreviewWatermark"), fPages.window());
     connect(Control<QPushButton>("PreviewWatermark"), &QPushButton::clicked, fWatermarkPreview,
             &TWatermarkPreview::Start);
 }
@@ -220,8 +220,8 @@ void TSettingBindings::ChooseTargetFolder()
 void TSettingBindings::EditFrame()
 {
     const TProject &p = fDocument.Project();
-    TMasksForm form(MasksDir(), {p.ImageFrameFile, p.imNegativeMask, p.imRotateMask, p.imRotateMaskDeg},
-                    SelectedPicture(fWindow), fDialogs, &fWindow);
+    TMasksForm form(MasksDir(), {p.ImageFrameFile, p.imNegativeMask, p.imRotateMask, p.imRotateMaskDeg}, fPicture(),
+                    fDialogs, fPages.window());
     if (fDialogs.ShowModal(form) != QDialog::Accepted)
         return;
     const TMaskChoice choice = form.Choice();

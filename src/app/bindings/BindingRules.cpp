@@ -1,7 +1,6 @@
 #include "app/bindings/SettingBindings.h"
 
 #include "app/dialogs/Dialogs.h"
-#include "app/window/MainWindow.h"
 #include "controls/ButtonEdit.h"
 #include "controls/CheckGroupBox.h"
 #include "controls/ColorSwatch.h"
@@ -246,7 +245,7 @@ void TSettingBindings::ShowWatermarkFont()
         DrawnFontFamily({p.WMFontName, p.WMFontSize, style.Bold, style.Italic, style.Underline, style.StrikeOut});
     auto *button = Control<QPushButton>("WMFontButton");
     // The caption is drawn in the face the watermark will be drawn in.
-    QFont face = fWindow.font();
+    QFont face = fPages.font();
     if (!drawn.isEmpty())
         face.setFamily(drawn);
     face.setBold(style.Bold);

@@ -1,6 +1,5 @@
 #include "app/bindings/SettingBindings.h"
 
-#include "app/window/MainWindow.h"
 #include "controls/CheckGroupBox.h"
 #include "controls/ColorSwatch.h"
 #include "controls/RadioGroup.h"
@@ -277,14 +276,17 @@ std::span<const TSettingBinding> SettingBindings()
 
 QObject *TSettingBindings::FindControl(const char *name) const
 {
-    return fWindow.findChild<QObject *>(QLatin1String(name));
+    return fPages.findChild<QObject *>(QLatin1String(name));
 }
 
-TSettingBindings::TSettingBindings(TMainForm &window)
-    : QObject(&window)
-    , fWindow(window)
-    , fDocument(window.Document())
-    , fDialogs(window.Dialogs())
+TSettingBindings::TSettingBindings(QWidget &pages, const TPageContext &context, std::function<TPreviewSource()> picture,
+                                   QObject *parent)
+    : QObject(parent)
+    , fPages(pages)
+    , fContext(context)
+    , fDocument(context.Document)
+    , fDialogs(context.Dialogs)
+    , fPicture(std::move(picture))
 {
     for (const TSettingBinding &row : kBindings)
         Bind(row);
@@ -305,7 +307,7 @@ void TSettingBindings::Bind(const TSettingBinding &row)
         auto *button = static_cast<QAbstractButton *>(control);
         // A check group's box is stored after the group has applied it to
         // its contents.
-        const QList<TCheckGroupBox *> groups = fWindow.findChildren<TCheckGroupBox *>();
+        const QList<TCheckGroupBox *> groups = fPages.findChildren<TCheckGroupBox *>();
         for (TCheckGroupBox *group : groups) {
             if (group->CheckComponent() == button) {
                 connect(group, &TCheckGroupBox::checkToggled, this, store);

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "app/previews/PreviewSource.h"
+#include "app/window/PageContext.h"
+
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <span>
 
 class QAbstractButton;
 class QWidget;
 class TDialogs;
-class TMainForm;
 class TProjectDocument;
 struct TSetting;
 class TWatermarkPreview;
@@ -40,7 +43,7 @@ struct TSettingBinding
 // window.
 std::span<const TSettingBinding> SettingBindings();
 
-// Binds the controls of the main window to the settings of its project:
+// Binds the controls of the window's pages to the settings of its project:
 // every change of a control is stored through the document at once (which
 // normalises it and reports it as the settings table says), and a project
 // is written back into the controls. Setting a control from code runs its
@@ -54,7 +57,11 @@ class TSettingBindings : public QObject
     Q_OBJECT
 
 public:
-    explicit TSettingBindings(TMainForm &window);
+    // pages holds every bound control (their object names are the rows');
+    // its window is the parent of the dialogs the handlers open. picture
+    // tells which file the frame chooser and the watermark preview show.
+    TSettingBindings(QWidget &pages, const TPageContext &context, std::function<TPreviewSource()> picture,
+                     QObject *parent = nullptr);
 
     // Writes every setting of the project into its control, runs the rules
     // that follow, and stores back what a control corrected (a number
@@ -122,13 +129,15 @@ private:
     // The web image dialog of the background and navigation pictures.
     QString ChooseWebImage(const QString &current);
 
-    // The window's control (or button group) of that object name.
+    // The pages' control (or button group) of that object name.
     QObject *FindControl(const char *name) const;
     template<typename T = QWidget> T *Control(const char *name) const { return qobject_cast<T *>(FindControl(name)); }
 
-    TMainForm &fWindow;
+    QWidget &fPages;
+    TPageContext fContext;
     TProjectDocument &fDocument;
     TDialogs &fDialogs;
+    std::function<TPreviewSource()> fPicture;
     TWatermarkPreview *fWatermarkPreview = nullptr;
     // The row whose control is storing its value.
     const TSettingBinding *fStoring = nullptr;

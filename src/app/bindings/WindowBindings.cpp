@@ -1,22 +1,26 @@
 #include "app/window/MainWindow.h"
 
-#include "app/files/FilesPage.h"
-#include "app/previews/PreviewSource.h"
-#include "app/commands/ProjectCommands.h"
 #include "app/bindings/SettingBindings.h"
+#include "app/commands/ProjectCommands.h"
 #include "app/commands/TemplateCommands.h"
-#include "app/previews/ThumbnailPreview.h"
+#include "app/files/FilesPage.h"
 #include "app/pages/ThumbnailsPage.h"
+#include "app/previews/PreviewSource.h"
+#include "app/previews/ThumbnailPreview.h"
 #include "project/ModernPreset.h"
 #include "project/ProjectDocument.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QStackedWidget>
 #include <QTabWidget>
 
 void TMainForm::MakeBindings()
 {
-    fBindings = new TSettingBindings(*this);
+    // What the previews and the frame chooser show: the file selected on
+    // the Files page, else the sample picture.
+    const auto picture = [this] { return SelectedPicture(*fFilesPage, *fDocument, *fInstanceFiles); };
+    fBindings = new TSettingBindings(*fPages, {*fDocument, *fDialogs, *fInstanceFiles}, picture, this);
 
     fTemplates = new TTemplateCommands(
         findChild<QComboBox *>(QStringLiteral("TemplateCombo")), *fDocument, *fDialogs,
@@ -35,14 +39,13 @@ void TMainForm::MakeBindings()
     // The thumbnail preview follows the settings marked for it (through the
     // document), the file selected on the Files page and that file's
     // rotation and flips; it is drawn when its page comes into sight.
-    fThumbnailPreview = new TThumbnailPreview(
-        ThumbnailsPage->ThumbImageEn, *fDocument, [this] { return SelectedPicture(*this); }, this);
-    connect(FilesPage, &TFilesPage::selectionChanged, fThumbnailPreview, &TThumbnailPreview::SelectionChanged);
+    fThumbnailPreview = new TThumbnailPreview(fThumbnailsPage->ThumbImageEn, *fDocument, picture, this);
+    connect(fFilesPage, &TFilesPage::selectionChanged, fThumbnailPreview, &TThumbnailPreview::SelectionChanged);
     connect(fDocument, &TProjectDocument::filesReset, fThumbnailPreview, &TThumbnailPreview::SelectionChanged);
     connect(fDocument, &TProjectDocument::fileChanged, fThumbnailPreview, [this](int row) {
-        if (row == SelectedFileRow(*this))
+        if (row == SelectedFileRow(*fFilesPage, *fDocument))
             fThumbnailPreview->Invalidate();
     });
     connect(this, &TMainForm::pageShown, fThumbnailPreview, &TThumbnailPreview::Refresh);
-    connect(ThumbsPageControl, &QTabWidget::currentChanged, fThumbnailPreview, &TThumbnailPreview::Refresh);
+    connect(fThumbsTabs, &QTabWidget::currentChanged, fThumbnailPreview, &TThumbnailPreview::Refresh);
 }

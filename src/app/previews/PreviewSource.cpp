@@ -1,9 +1,8 @@
 #include "app/previews/PreviewSource.h"
 
+#include "app/UserSettings.h"
 #include "app/dialogs/Dialogs.h"
 #include "app/files/FilesPage.h"
-#include "app/window/MainWindow.h"
-#include "app/UserSettings.h"
 #include "imaging/PictureSource.h"
 #include "project/Errors.h"
 #include "project/ProjectDocument.h"
@@ -16,19 +15,19 @@
 
 #include <glib.h>
 
-int SelectedFileRow(const TMainForm &window)
+int SelectedFileRow(const TFilesPage &page, const TProjectDocument &document)
 {
-    const QList<int> rows = window.FilesPage->SelectedRows();
+    const QList<int> rows = page.SelectedRows();
     if (rows.isEmpty())
         return -1;
-    const int current = window.FilesPage->FilesListBox->currentIndex().row();
+    const int current = page.FilesListBox->currentIndex().row();
     const int row = rows.contains(current) ? current : rows.constFirst();
-    return row < window.Document().FileCount() ? row : -1;
+    return row < document.FileCount() ? row : -1;
 }
 
-QString SamplePictureFile(const TMainForm &window)
+QString SamplePictureFile(const TInstanceFiles &files)
 {
-    const QString folder = window.InstanceFiles().Folder();
+    const QString folder = files.Folder();
     if (folder.isEmpty())
         return QString();
     const QString file = QDir(folder).filePath(QStringLiteral("sample.jpg"));
@@ -37,15 +36,15 @@ QString SamplePictureFile(const TMainForm &window)
     return file;
 }
 
-TPreviewSource SelectedPicture(const TMainForm &window)
+TPreviewSource SelectedPicture(const TFilesPage &page, const TProjectDocument &document, const TInstanceFiles &files)
 {
     TPreviewSource picture;
-    picture.Row = SelectedFileRow(window);
+    picture.Row = SelectedFileRow(page, document);
     if (picture.Row >= 0) {
-        picture.Entry = window.Document().File(picture.Row);
+        picture.Entry = document.File(picture.Row);
         picture.File = picture.Entry.FileName;
     } else {
-        picture.File = SamplePictureFile(window);
+        picture.File = SamplePictureFile(files);
         picture.Entry = TFileInfo(picture.File);
     }
     return picture;

@@ -8,7 +8,9 @@
 #include <vips/vips8>
 
 class TDialogs;
-class TMainForm;
+class TFilesPage;
+class TInstanceFiles;
+class TProjectDocument;
 
 // The picture the window's previews are made from: the file selected on
 // the Files page (a picture, or a movie by its chosen frame), or the
@@ -25,13 +27,16 @@ struct TPreviewSource
 };
 
 // The row selected on the Files page: the current row when it is
-// selected, else the first selected row; -1 when none is.
-int SelectedFileRow(const TMainForm &window);
-TPreviewSource SelectedPicture(const TMainForm &window);
+// selected, else the first selected row; -1 when none is (or when the row
+// is no longer in the document's list).
+int SelectedFileRow(const TFilesPage &page, const TProjectDocument &document);
+// The picture of the row selected on the page, else the sample picture
+// written into the instance's folder.
+TPreviewSource SelectedPicture(const TFilesPage &page, const TProjectDocument &document, const TInstanceFiles &files);
 
 // The sample picture, written into the instance's temporary folder the
 // first time; empty when it cannot be written.
-QString SamplePictureFile(const TMainForm &window);
+QString SamplePictureFile(const TInstanceFiles &files);
 
 // An 8-bit sRGB picture as the screen shows it. Computes the pixels.
 QImage ToQImage(const vips::VImage &image);

@@ -1,21 +1,19 @@
 #include "app/previews/WatermarkPreview.h"
 
-#include "app/dialogs/Dialogs.h"
-#include "app/window/MainWindow.h"
-#include "app/previews/PreviewSource.h"
 #include "app/UserSettings.h"
+#include "app/dialogs/Dialogs.h"
 #include "controls/PictureView.h"
 #include "imaging/ImageArgs.h"
 #include "imaging/ResizeImageThread.h"
 #include "project/Errors.h"
 #include "project/ProjectDocument.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QPushButton>
 
 TPreviewForm::TPreviewForm(QWidget *parent)
     : QDialog(parent)
@@ -85,9 +83,13 @@ void TPreviewForm::done(int result)
 
 // ---------------------------------------------------------------- the job
 
-TWatermarkPreview::TWatermarkPreview(TMainForm &window)
-    : QObject(&window)
-    , fWindow(window)
+TWatermarkPreview::TWatermarkPreview(const TPageContext &context, std::function<TPreviewSource()> picture,
+                                     QAbstractButton *button, QWidget *parent)
+    : QObject(parent)
+    , fContext(context)
+    , fPicture(std::move(picture))
+    , fButton(button)
+    , fParent(parent)
 {
     fPool.setMaxThreadCount(1);
 }
@@ -101,20 +103,20 @@ void TWatermarkPreview::Start()
 {
     if (fRunning)
         return;
-    TDialogs &dialogs = fWindow.Dialogs();
-    const QString target = fWindow.InstanceFiles().WatermarkPreviewFile();
+    TDialogs &dialogs = fContext.Dialogs;
+    const QString target = fContext.Files.WatermarkPreviewFile();
     if (target.isEmpty()) {
         dialogs.ShowError(QStringLiteral("Cannot preview the watermark: no folder for temporary files could be made."));
         return;
     }
     QFile::remove(target);
-    const TPreviewSource picture = SelectedPicture(fWindow);
+    const TPreviewSource picture = fPicture();
     if (picture.File.isEmpty() || !QFileInfo::exists(picture.File)) {
         dialogs.ShowError(QStringLiteral("Cannot read ") + QDir::toNativeSeparators(picture.File) +
                           QStringLiteral(": the file does not exist."));
         return;
     }
-    const TProject &project = fWindow.Document().Project();
+    const TProject &project = fContext.Document.Project();
     if (project.AddWatermark && project.WMType == wtImage)
         CheckPicture(dialogs, project.WMImageFile, QStringLiteral("The preview shows no watermark picture."));
 
@@ -130,8 +132,8 @@ void TWatermarkPreview::Start()
     }
     auto job = std::make_shared<TResizeImageThread>(std::move(params));
     fRunning = true;
-    if (auto *button = fWindow.findChild<QPushButton *>(QStringLiteral("PreviewWatermark")))
-        button->setEnabled(false);
+    if (fButton)
+        fButton->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     fPool.start([this, job] {
         job->Run();
@@ -143,16 +145,16 @@ void TWatermarkPreview::Start()
 void TWatermarkPreview::Done(const std::shared_ptr<TResizeImageThread> &job)
 {
     QApplication::restoreOverrideCursor();
-    if (auto *button = fWindow.findChild<QPushButton *>(QStringLiteral("PreviewWatermark")))
-        button->setEnabled(true);
+    if (fButton)
+        fButton->setEnabled(true);
     fRunning = false;
     bool shown = false;
     if (!job->Succeeded()) {
-        fWindow.Dialogs().ShowError(job->ErrorText());
+        fContext.Dialogs.ShowError(job->ErrorText());
     } else {
-        TPreviewForm form(&fWindow);
+        TPreviewForm form(fParent);
         if (form.Preview(job->Params().DestFile)) {
-            fWindow.Dialogs().ShowModal(form);
+            fContext.Dialogs.ShowModal(form);
             shown = true;
         }
     }

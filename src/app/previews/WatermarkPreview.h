@@ -1,12 +1,17 @@
 #pragma once
 
+#include "app/previews/PreviewSource.h"
+#include "app/window/PageContext.h"
+
 #include <QDialog>
 #include <QObject>
+#include <QPointer>
 #include <QThreadPool>
 
+#include <functional>
 #include <memory>
 
-class TMainForm;
+class QAbstractButton;
 class TPictureView;
 class TResizeImageThread;
 
@@ -49,7 +54,11 @@ class TWatermarkPreview : public QObject
     Q_OBJECT
 
 public:
-    explicit TWatermarkPreview(TMainForm &window);
+    // picture tells which file to preview (called on the GUI thread);
+    // button is the Preview button, disabled while the job runs; the
+    // preview window opens over parent, which owns this object.
+    TWatermarkPreview(const TPageContext &context, std::function<TPreviewSource()> picture, QAbstractButton *button,
+                      QWidget *parent);
     ~TWatermarkPreview() override;
 
     void Start();
@@ -62,7 +71,10 @@ Q_SIGNALS:
 private:
     void Done(const std::shared_ptr<TResizeImageThread> &job);
 
-    TMainForm &fWindow;
+    TPageContext fContext;
+    std::function<TPreviewSource()> fPicture;
+    QPointer<QAbstractButton> fButton;
+    QWidget *fParent;
     bool fRunning = false;
     QThreadPool fPool;
 };

@@ -1,35 +1,33 @@
 #include "app/window/MainWindow.h"
 
 #include "app/AppInfo.h"
-#include "app/pages/BuildPage.h"
-#include "builder/BuildDriver.h"
+#include "app/Help.h"
+#include "app/UserSettings.h"
 #include "app/commands/BuildRunner.h"
+#include "app/commands/GuiBuildHost.h"
+#include "app/commands/ProjectCommands.h"
+#include "app/commands/ProjectHistory.h"
 #include "app/dialogs/Dialogs.h"
 #include "app/files/FileSizes.h"
 #include "app/files/FilesPage.h"
+#include "app/pages/BuildPage.h"
 #include "app/pages/GeneralPage.h"
-#include "app/commands/GuiBuildHost.h"
-#include "app/Help.h"
 #include "app/pages/ImagePagesPage.h"
 #include "app/pages/ImagesPage.h"
-#include "app/window/MakeControls.h"
 #include "app/pages/NavigationPage.h"
 #include "app/pages/OutputPage.h"
-#include "app/previews/PreviewImage.h"
-#include "app/commands/ProjectCommands.h"
-#include "app/commands/ProjectHistory.h"
 #include "app/pages/ThumbPagesPage.h"
 #include "app/pages/ThumbnailsPage.h"
 #include "app/pages/TitlesPage.h"
-#include "app/UserSettings.h"
+#include "app/previews/PreviewImage.h"
+#include "app/window/MakeControls.h"
+#include "builder/BuildDriver.h"
 #include "controls/Accessibility.h"
 #include "controls/MostRecentFiles.h"
-#include "controls/PictureButton.h"
 #include "project/ProjectDocument.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -48,14 +46,8 @@
 namespace {
 
 // The access keys of the menu bar ("&File", "&Edit", "&Design", "&Build",
-// "&Help"),
-// which the pages leave to it.
+// "&Help"), which the pages leave to it.
 const QString kMenuKeys = QStringLiteral("FEDBH");
-
-// The navigation bar's colours.
-const QColor kNavFace(0xA0, 0xA0, 0xA4);
-const QColor kNavDown(0x84, 0x92, 0xB5);
-const QColor kNavHot(0xD6, 0xD3, 0xDE);
 
 } // namespace
 
@@ -82,6 +74,8 @@ TMainForm::TMainForm(std::unique_ptr<TDialogs> dialogs, QWidget *parent)
     fBuilder = new TBuildRunner(
         *fDocument, *fDialogs, [this] { return fCommands->SaveProject() != TSaveResult::Failed; }, this);
 
+    // The actions first: the navigation bar and the Build page show them.
+    MakeActions();
     auto *body = new QWidget(this);
     auto *row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 4, 0);
@@ -90,7 +84,6 @@ TMainForm::TMainForm(std::unique_ptr<TDialogs> dialogs, QWidget *parent)
     row->addWidget(MakePages(), 1);
     setCentralWidget(body);
 
-    MakeActions();
     ShareActions();
     MakeMenus();
     MakeToolBar();
@@ -101,18 +94,18 @@ TMainForm::TMainForm(std::unique_ptr<TDialogs> dialogs, QWidget *parent)
     fRecent->SetShowFullPath(true);
     fRecent->SetMenuPosition(2);
     fRecent->SetRemoveMissingFiles(false);
-    fRecent->SetOwnerMenuItem(ReopenMenu);
+    fRecent->SetOwnerMenuItem(fReopenMenu);
     fRecent->SetRegistryPath(ShortVersion());
     connect(fRecent, &TMostRecentFiles::menuClicked, fCommands, &TProjectCommands::Reopen);
     connect(fRecent, &TMostRecentFiles::fileNotExist, fCommands, &TProjectCommands::RecentFileMissing);
     connect(fCommands, &TProjectCommands::projectShown, fHistory, &TProjectHistory::Clear);
-    connect(fHistory, &TProjectHistory::restored, FilesPage, &TFilesPage::ShowRestored);
-    connect(FilesPage, &TFilesPage::listCleared, this, [this] {
+    connect(fHistory, &TProjectHistory::restored, fFilesPage, &TFilesPage::ShowRestored);
+    connect(fFilesPage, &TFilesPage::listCleared, this, [this] {
         statusBar()->showMessage(QStringLiteral("The file list was cleared. Undo (Ctrl+Z) brings it back."), 15000);
     });
     connect(fCommands, &TProjectCommands::projectOpened, this, [this] {
         if (fDocument->FileCount() > 0)
-            FilesPage->SelectRow(0);
+            fFilesPage->SelectRow(0);
     });
 
     connect(fDocument, &TProjectDocument::modifiedChanged, this, &TMainForm::UpdateTitle);
@@ -129,8 +122,8 @@ TMainForm::TMainForm(std::unique_ptr<TDialogs> dialogs, QWidget *parent)
     });
 
     TGuiBuildHost &host = fBuilder->Host();
-    connect(&host, &TGuiBuildHost::progressCleared, BuildPage, &TBuildPage::ClearProgress);
-    connect(&host, &TGuiBuildHost::progressShown, BuildPage, &TBuildPage::ShowProgress);
+    connect(&host, &TGuiBuildHost::progressCleared, fBuildPage, &TBuildPage::ClearProgress);
+    connect(&host, &TGuiBuildHost::progressShown, fBuildPage, &TBuildPage::ShowProgress);
     connect(&host, &TGuiBuildHost::statusShown, this,
             [this](TBuildStatus status) { SetStatusPanel(0, ::StatusText(status)); });
     connect(&host, &TGuiBuildHost::currentFileShown, this,
@@ -138,12 +131,12 @@ TMainForm::TMainForm(std::unique_ptr<TDialogs> dialogs, QWidget *parent)
     connect(fBuilder, &TBuildRunner::started, this, &TMainForm::BuildStarted);
     connect(fBuilder, &TBuildRunner::finished, this, [this](TBuildCommand command, TBuildOutcome outcome) {
         BuildFinished(command, outcome);
-        BuildPage->UpdateForecast();
+        fBuildPage->UpdateForecast();
     });
-    connect(BuildPage->CancelBtn, &QPushButton::clicked, fBuilder, [this] { fBuilder->Cancel(); });
+    connect(fBuildPage->CancelBtn, &QPushButton::clicked, fBuilder, [this] { fBuilder->Cancel(); });
     connect(fDocument, &TProjectDocument::settingChanged, this, [this](const TSetting *setting) {
-        if (setting && setting->NameText() == QLatin1String("OverwriteImages") && BuildPage->isVisible())
-            BuildPage->UpdateForecast();
+        if (setting && setting->NameText() == QLatin1String("OverwriteImages") && fBuildPage->isVisible())
+            fBuildPage->UpdateForecast();
     });
 
     auto *help = new QShortcut(QKeySequence::HelpContents, this);
@@ -163,7 +156,7 @@ TMainForm::~TMainForm()
     fBuilder = nullptr;
     // So does a preview still reading, before the folder it may write the
     // movie frame into goes.
-    FilesPage->PreviewImage->Stop();
+    fFilesPage->PreviewImage->Stop();
 }
 
 void TMainForm::Start(const QString &fileName)
@@ -172,66 +165,6 @@ void TMainForm::Start(const QString &fileName)
 }
 
 // ------------------------------------------------------------------ frame
-
-QWidget *TMainForm::MakeNavBar()
-{
-    fNavBar = new QWidget(this);
-    fNavBar->setObjectName(QStringLiteral("NavBar"));
-    fNavBar->setAutoFillBackground(true);
-    QPalette palette = fNavBar->palette();
-    palette.setColor(QPalette::Window, kNavFace);
-    palette.setColor(QPalette::ButtonText, Qt::black);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    fNavBar->setPalette(palette);
-    auto *column = new QVBoxLayout(fNavBar);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    SetAccessibleRole(fNavBar, QAccessible::PageTabList);
-    fNavBar->setAccessibleName(QStringLiteral("Pages"));
-    fNavButtons = new QButtonGroup(this);
-    fNavButtons->setExclusive(true);
-    const struct
-    {
-        const char *Name;
-        const char *Caption;
-        int Tag;
-        const char *Icon;
-    } kButtons[] = {
-        {"FilesSpeedButton", "Files", FilesPageIndex, "nav-files"},
-        {"GallerySpeedButton", "Gallery Settings", GalleryPageIndex, "nav-gallery"},
-        {"ThumbsSpeedButton", "Thumbnail Pages", ThumbsPageIndex, "nav-thumbnails"},
-        {"ImagesSpeedButton", "Image and Video Pages", ImagesPageIndex, "nav-images"},
-        {"AdvancedSpeedButton", "Output", OutputPageIndex, "nav-output"},
-        {"BuildSpeedButton", "Build Gallery", BuildPageIndex, "nav-build"},
-    };
-    int width = 100;
-    for (const auto &b : kButtons) {
-        auto *button = new TPictureButton(fNavBar);
-        button->setObjectName(QLatin1String(b.Name));
-        button->setText(QLatin1String(b.Caption));
-        button->setAccessibleName(QLatin1String(b.Caption));
-        button->setToolTip(QLatin1String(b.Caption));
-        button->setIcon(WindowIcon(QLatin1String(b.Icon)));
-        const int side = IconSide(button, 16) * 2;
-        button->setIconSize(QSize(side, side));
-        button->setCheckable(true);
-        button->SetWordWrap(true);
-        // A page tab of the bar: Tab reaches it, the arrow keys move
-        // between the pages.
-        button->setFocusPolicy(Qt::StrongFocus);
-        SetAccessibleRole(button, QAccessible::PageTab);
-        button->setProperty("tag", b.Tag);
-        button->SetColours({kNavFace, kNavDown, kNavDown, kNavDown, kNavHot});
-        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-        fNavButtons->addButton(button, b.Tag);
-        column->addWidget(button);
-        width = std::max(width, button->sizeHint().width());
-        connect(button, &TPictureButton::clicked, this, [this, button] { NavBarButtonClick(button); });
-    }
-    fNavBar->setFixedWidth(width);
-    fNavButtons->button(FilesPageIndex)->setChecked(true);
-    return fNavBar;
-}
 
 namespace {
 
@@ -256,31 +189,26 @@ QStackedWidget *TMainForm::MakePages()
     fPages->setObjectName(QStringLiteral("PageControl"));
     const TPageContext context{*fDocument, *fDialogs, *fInstanceFiles};
 
-    FilesPage = new TFilesPage(context, fPages);
-    fPages->addWidget(FilesPage);
+    fFilesPage = new TFilesPage(context, fPages);
+    fPages->addWidget(fFilesPage);
 
-    QWidget *images = TabbedPage(fPages, "ImagesTabSheet", 1011, "ImagesPageControl", &ImagesPageControl);
-    ImagesPage = new TImagesPage(ImagesPageControl);
-    ImagePagesPage = new TImagePagesPage(ImagesPageControl);
-    ImagesPageControl->addTab(ImagesPage, QStringLiteral("Images"));
-    ImagesPageControl->addTab(ImagePagesPage, QStringLiteral("Image and Video Pages"));
+    QWidget *images = TabbedPage(fPages, "ImagesTabSheet", 1011, "ImagesPageControl", &fImagesTabs);
+    fImagesTabs->addTab(new TImagesPage(fImagesTabs), QStringLiteral("Images"));
+    fImagesTabs->addTab(new TImagePagesPage(fImagesTabs), QStringLiteral("Image and Video Pages"));
     fPages->addWidget(images);
 
-    QWidget *thumbs = TabbedPage(fPages, "ThumbsTabSheet", 1012, "ThumbsPageControl", &ThumbsPageControl);
-    ThumbnailsPage = new TThumbnailsPage(ThumbsPageControl);
-    ThumbPagesPage = new TThumbPagesPage(ThumbsPageControl);
-    ThumbsPageControl->addTab(ThumbnailsPage, QStringLiteral("Thumbnails"));
-    ThumbsPageControl->addTab(ThumbPagesPage, QStringLiteral("Thumbnail Pages"));
+    QWidget *thumbs = TabbedPage(fPages, "ThumbsTabSheet", 1012, "ThumbsPageControl", &fThumbsTabs);
+    fThumbnailsPage = new TThumbnailsPage(fThumbsTabs);
+    fThumbsTabs->addTab(fThumbnailsPage, QStringLiteral("Thumbnails"));
+    fThumbsTabs->addTab(new TThumbPagesPage(fThumbsTabs), QStringLiteral("Thumbnail Pages"));
     fPages->addWidget(thumbs);
 
-    QWidget *gallery = TabbedPage(fPages, "GalleryTabSheet", 1013, "GalleryPageControl", &GalleryPageControl);
-    GeneralPage = new TGeneralPage(GalleryPageControl);
-    NavigationPage = new TNavigationPage(GalleryPageControl);
-    GalleryPageControl->addTab(GeneralPage, QStringLiteral("General"));
-    GalleryPageControl->addTab(NavigationPage, QStringLiteral("Navigation"));
-    GalleryPageControl->addTab(new TTitlesPage(GalleryPageControl), QStringLiteral("Titles"));
-    GalleryPageControl->addTab(new THeaderFooterPage(GalleryPageControl), QStringLiteral("Header/Footer"));
-    GalleryPageControl->addTab(new TMetaTagsPage(GalleryPageControl), QStringLiteral("META Tags"));
+    QWidget *gallery = TabbedPage(fPages, "GalleryTabSheet", 1013, "GalleryPageControl", &fGalleryTabs);
+    fGalleryTabs->addTab(new TGeneralPage(fGalleryTabs), QStringLiteral("General"));
+    fGalleryTabs->addTab(new TNavigationPage(fGalleryTabs), QStringLiteral("Navigation"));
+    fGalleryTabs->addTab(new TTitlesPage(fGalleryTabs), QStringLiteral("Titles"));
+    fGalleryTabs->addTab(new THeaderFooterPage(fGalleryTabs), QStringLiteral("Header/Footer"));
+    fGalleryTabs->addTab(new TMetaTagsPage(fGalleryTabs), QStringLiteral("META Tags"));
     fPages->addWidget(gallery);
 
     // One page, so no tab: the page itself under the Output page's name.
@@ -289,15 +217,14 @@ QStackedWidget *TMainForm::MakePages()
     SetHelpTopic(output, 1015);
     auto *outputLayout = new QVBoxLayout(output);
     outputLayout->setContentsMargins(0, 0, 0, 0);
-    OutputPage = new TOutputPage(output);
-    outputLayout->addWidget(OutputPage);
+    outputLayout->addWidget(new TOutputPage(output));
     fPages->addWidget(output);
 
-    BuildPage = new TBuildPage(fPages);
-    fPages->addWidget(BuildPage);
+    fBuildPage = new TBuildPage(fPages);
+    fPages->addWidget(fBuildPage);
     // The forecast reads the build record and stats every source: shown for
     // update builds only, where it says what the build will skip.
-    BuildPage->ForecastSource = [this] {
+    fBuildPage->ForecastSource = [this] {
         const TProject &p = fDocument->Project();
         if (p.OverwriteImages != efUpdate || p.FilesList.empty())
             return QString();
@@ -307,7 +234,7 @@ QStackedWidget *TMainForm::MakePages()
     for (int i = 0; i < fPages->count(); ++i)
         AssignAccessKeys(fPages->widget(i), kMenuKeys);
 
-    connect(BuildPage->OpenTargetFolderButton, &QPushButton::clicked, this, &TMainForm::OpenTargetFolderButtonClick);
+    connect(fBuildPage->OpenTargetFolderButton, &QPushButton::clicked, this, &TMainForm::OpenTargetFolderButtonClick);
     return fPages;
 }
 
@@ -424,8 +351,7 @@ void TMainForm::ShowPage(int tag)
     if (tag < 0 || tag >= fPages->count())
         return;
     fPages->setCurrentIndex(tag);
-    if (QAbstractButton *button = fNavButtons->button(tag))
-        button->setChecked(true);
+    // Its navigation button follows the action.
     if (QAction *action = PageAction(tag))
         action->setChecked(true);
     // The keyboard goes to the page: its first control that takes it.
@@ -453,16 +379,11 @@ int TMainForm::ActivePage() const
 QWidget *TMainForm::ActiveSubPage() const
 {
     QWidget *page = fPages->currentWidget();
-    for (QTabWidget *tabs : {ImagesPageControl, ThumbsPageControl, GalleryPageControl}) {
+    for (QTabWidget *tabs : {fImagesTabs, fThumbsTabs, fGalleryTabs}) {
         if (page->isAncestorOf(tabs))
             return tabs->currentWidget();
     }
     return page;
-}
-
-TPictureButton *TMainForm::NavButton(int tag) const
-{
-    return static_cast<TPictureButton *>(fNavButtons->button(tag));
 }
 
 // ------------------------------------------------------------- busy state
@@ -477,25 +398,25 @@ void TMainForm::DisableAllControls()
             fDisabledActions << a;
         }
     }
-    for (QWidget *w : {static_cast<QWidget *>(menuBar()), static_cast<QWidget *>(ToolBar), fNavBar,
+    for (QWidget *w : {static_cast<QWidget *>(menuBar()), static_cast<QWidget *>(fToolBar), fNavBar,
                        static_cast<QWidget *>(statusBar())})
         w->setEnabled(false);
     // Every page but the progress of the build and its Cancel button.
     for (int i = 0; i < fPages->count(); ++i) {
-        if (fPages->widget(i) != BuildPage)
+        if (fPages->widget(i) != fBuildPage)
             fPages->widget(i)->setEnabled(false);
     }
-    BuildPage->SetBuilding(true);
+    fBuildPage->SetBuilding(true);
 }
 
 void TMainForm::EnableAllControls()
 {
-    for (QWidget *w : {static_cast<QWidget *>(menuBar()), static_cast<QWidget *>(ToolBar), fNavBar,
+    for (QWidget *w : {static_cast<QWidget *>(menuBar()), static_cast<QWidget *>(fToolBar), fNavBar,
                        static_cast<QWidget *>(statusBar())})
         w->setEnabled(true);
     for (int i = 0; i < fPages->count(); ++i)
         fPages->widget(i)->setEnabled(true);
-    BuildPage->SetBuilding(false);
+    fBuildPage->SetBuilding(false);
     for (QAction *a : std::as_const(fDisabledActions))
         a->setEnabled(true);
     fDisabledActions.clear();
@@ -506,7 +427,7 @@ void TMainForm::BuildStarted(TBuildCommand command)
     fFocusBeforeBuild = QApplication::focusWidget();
     DisableAllControls();
     if (command == TBuildCommand::Gallery)
-        BuildPage->SetAnimation(true);
+        fBuildPage->SetAnimation(true);
     // With every control disabled the window itself takes the keys, so
     // Escape reaches it.
     setFocus(Qt::OtherFocusReason);
@@ -514,15 +435,15 @@ void TMainForm::BuildStarted(TBuildCommand command)
 
 void TMainForm::BuildFinished(TBuildCommand, TBuildOutcome outcome)
 {
-    BuildPage->SetAnimation(false);
+    fBuildPage->SetAnimation(false);
     if (outcome == TBuildOutcome::Cancelled) {
         const TBuildSummary &summary = fBuilder->LastResult().Summary;
-        BuildPage->ShowCancelled(summary.ImagesBuilt, summary.ThumbsBuilt);
+        fBuildPage->ShowCancelled(summary.ImagesBuilt, summary.ThumbsBuilt);
     }
     EnableAllControls();
     // Undo and Redo follow the steps there are, not the state they had.
-    Undo1->setEnabled(fHistory->Stack().canUndo());
-    Redo1->setEnabled(fHistory->Stack().canRedo());
+    fActions.Undo->setEnabled(fHistory->Stack().canUndo());
+    fActions.Redo->setEnabled(fHistory->Stack().canRedo());
     if (fFocusBeforeBuild && fFocusBeforeBuild->window() == this && fFocusBeforeBuild->isEnabled())
         fFocusBeforeBuild->setFocus(Qt::OtherFocusReason);
     if (fCloseAfterBuild) {

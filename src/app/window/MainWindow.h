@@ -20,15 +20,9 @@ class TBuildPage;
 class TBuildRunner;
 class TFilesPage;
 class TFileSizes;
-class TGeneralPage;
 class THelp;
-class TImagePagesPage;
-class TImagesPage;
 class TInstanceFiles;
 class TMostRecentFiles;
-class TNavigationPage;
-class TOutputPage;
-class TPictureButton;
 class TProjectCommands;
 class TProjectDocument;
 class TProjectHistory;
@@ -36,7 +30,6 @@ class TSettingBindings;
 class TTemplateCommands;
 class TThumbnailPreview;
 class TThumbnailsPage;
-class TThumbPagesPage;
 
 // The main window: tool bar, navigation bar, the six pages with their
 // sub-pages, menus and status bar. It owns the open project (a
@@ -46,6 +39,10 @@ class TThumbPagesPage;
 // Page indices (the navigation buttons' and Design menu's tags): 0 Files,
 // 1 Image and Video Pages, 2 Thumbnail Pages, 3 Gallery Settings,
 // 4 Output, 5 Build Gallery.
+//
+// Its pages, menus and actions are its own; from outside they are found as
+// a screen reader finds them, by their object names ("FilesTabSheet",
+// "PageControl", "Design1", "NewProject1", "Undo1", ...).
 class TMainForm : public QMainWindow
 {
     Q_OBJECT
@@ -73,18 +70,15 @@ public:
     TProjectHistory &History() const { return *fHistory; }
 
     // --- navigation ---
-    // Shows the page of the sender's "tag" (a navigation button or a
-    // Design menu item), puts its navigation button down and gives the page
-    // the keyboard focus.
+    // Shows the page of the sender's "tag" (a page's action, or anything
+    // else carrying a page's tag).
     void NavBarButtonClick(QObject *sender);
+    // Shows the page, checks its action (and so its navigation button) and
+    // gives the page the keyboard focus.
     void ShowPage(int tag);
     int ActivePage() const;
     // The page shown inside the active page (its current tab), or the page.
     QWidget *ActiveSubPage() const;
-    TPictureButton *NavButton(int tag) const;
-    // The action of a page (the Design menu's item, the navigation button's).
-    QAction *PageAction(int tag) const;
-    QStackedWidget *PageControl() const { return fPages; }
 
     // --- busy state ---
     // Disables every menu, the tool bar, the navigation bar, the pages and
@@ -118,46 +112,6 @@ public:
     void ShowContextHelp();
     void ShowAbout();
 
-    // The pages, for the code that binds and fills their controls.
-    TFilesPage *FilesPage;
-    TImagesPage *ImagesPage;
-    TImagePagesPage *ImagePagesPage;
-    TThumbnailsPage *ThumbnailsPage;
-    TThumbPagesPage *ThumbPagesPage;
-    TGeneralPage *GeneralPage;
-    TNavigationPage *NavigationPage;
-    TOutputPage *OutputPage;
-    TBuildPage *BuildPage;
-    QTabWidget *ImagesPageControl;
-    QTabWidget *ThumbsPageControl;
-    QTabWidget *GalleryPageControl;
-
-    // The menus and their commands.
-    QMenu *FileMenu;
-    QMenu *ReopenMenu;
-    QMenu *EditMenu;
-    QMenu *DesignMenu;
-    QMenu *BuildMenu;
-    QMenu *HelpMenu;
-    QAction *NewProject1;
-    QAction *OpenProject1;
-    QAction *SaveProject1;
-    QAction *SaveProjectAs1;
-    QAction *AddImages1;
-    QAction *ClearFilesList1;
-    QAction *Exit1;
-    QAction *Undo1;
-    QAction *Redo1;
-    QAction *DesignPage1[6];
-    QAction *BuildImages1;
-    QAction *BuildThumbnails1;
-    QAction *BuildGallery1;
-    QAction *Contents1;
-    QAction *GoToHomepage1;
-    QAction *Support1;
-    QAction *About1;
-    QToolBar *ToolBar;
-
 Q_SIGNALS:
     // A page was shown by the navigation (its tag).
     void pageShown(int tag);
@@ -168,8 +122,30 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Every command of the window, each one action, whatever shows it.
+    struct TActions
+    {
+        QAction *NewProject;
+        QAction *OpenProject;
+        QAction *SaveProject;
+        QAction *SaveProjectAs;
+        QAction *AddImages;
+        QAction *ClearFilesList;
+        QAction *Exit;
+        QAction *Undo;
+        QAction *Redo;
+        // The pages, in the navigation bar's order; each carries its tag.
+        QAction *Pages[6];
+        QAction *BuildImages;
+        QAction *BuildThumbnails;
+        QAction *BuildGallery;
+        QAction *Contents;
+        QAction *GoToHomepage;
+        QAction *Support;
+        QAction *About;
+    };
+
     // MainWindow.cpp
-    QWidget *MakeNavBar();
     QStackedWidget *MakePages();
     void MakeStatusBar();
     void FixWindowSize();
@@ -182,6 +158,9 @@ private:
     void BuildFinished(TBuildCommand command, TBuildOutcome outcome);
     // MainCommands.cpp
     void MakeActions();
+    // The action of a page.
+    QAction *PageAction(int tag) const;
+    QWidget *MakeNavBar();
     void ShareActions();
     void MakeMenus();
     void MakeToolBar();
@@ -201,14 +180,29 @@ private:
     TTemplateCommands *fTemplates = nullptr;
     TThumbnailPreview *fThumbnailPreview = nullptr;
     std::unique_ptr<TFileSizes> fFileSizes;
+    TActions fActions{};
+    QMenu *fReopenMenu = nullptr;
+    QToolBar *fToolBar = nullptr;
     QWidget *fNavBar;
     QButtonGroup *fNavButtons;
     QStackedWidget *fPages;
+    // The pages the window works with, and the tabs of the pages that have
+    // sub-pages.
+    TFilesPage *fFilesPage;
+    TThumbnailsPage *fThumbnailsPage;
+    TBuildPage *fBuildPage;
+    QTabWidget *fImagesTabs;
+    QTabWidget *fThumbsTabs;
+    QTabWidget *fGalleryTabs;
     QLabel *fStatus[2];
     QList<QAction *> fDisabledActions;
     // Where the keyboard was when a build began, given back at its end.
     QPointer<QWidget> fFocusBeforeBuild;
     int fLastKeyPressed = 0;
+    // Page actions triggered so far, and when a navigation button was last
+    // pressed: its click triggered its action when they differ.
+    quint64 fPageTriggers = 0;
+    quint64 fPageTriggersAtPress = 0;
     // The window is to close once the build it cancelled has stopped.
     bool fCloseAfterBuild = false;
     bool fShown = false;
