@@ -12,7 +12,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <memory>
+
 #include <sys/stat.h>
+#include <xxhash.h>
 
 TSourceStamp StatSource(const QString &path)
 {
@@ -29,13 +32,26 @@ TSourceStamp StatSource(const QString &path)
 
 QByteArray HashFile(const QString &path)
 {
+    // XXH3 tells a changed file from an unchanged one at the speed of
+    // memory; nothing here needs a hash that resists a forger.
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return QByteArray();
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    if (!hash.addData(&file))
+    std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t *)> state(XXH3_createState(), XXH3_freeState);
+    if (!state || XXH3_128bits_reset(state.get()) != XXH_OK)
         return QByteArray();
-    return hash.result().toHex();
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = file.read(buffer.data(), buffer.size());
+        if (got < 0)
+            return QByteArray();
+        if (got == 0)
+            break;
+        XXH3_128bits_update(state.get(), buffer.constData(), size_t(got));
+    }
+    XXH128_canonical_t digest;
+    XXH128_canonicalFromHash(&digest, XXH3_128bits_digest(state.get()));
+    return QByteArray(reinterpret_cast<const char *>(digest.digest), sizeof digest.digest).toHex();
 }
 
 QString EntryStamp(const TFileInfo &entry)
@@ -181,7 +197,7 @@ QJsonObject SourceToJson(const TSourceStamp &s)
                   {QStringLiteral("size"), double(s.Size)},
                   {QStringLiteral("modified"), double(s.ModifiedMs)}};
     if (!s.Hash.isEmpty())
-        o.insert(QStringLiteral("sha1"), QString::fromLatin1(s.Hash));
+        o.insert(QStringLiteral("xxh128"), QString::fromLatin1(s.Hash));
     return o;
 }
 
@@ -191,7 +207,9 @@ TSourceStamp SourceFromJson(const QJsonObject &o)
     s.Path = o.value(QStringLiteral("path")).toString();
     s.Size = qint64(o.value(QStringLiteral("size")).toDouble(-1));
     s.ModifiedMs = qint64(o.value(QStringLiteral("modified")).toDouble());
-    s.Hash = o.value(QStringLiteral("sha1")).toString().toLatin1();
+    // A record of an earlier version holds another hash ("sha1"): the
+    // source's content is then taken as unknown.
+    s.Hash = o.value(QStringLiteral("xxh128")).toString().toLatin1();
     return s;
 }
 
