@@ -110,6 +110,8 @@ TBuildPage::TBuildPage(QWidget *parent)
     memoryRow->addStretch(1);
     grid->addLayout(memoryRow, 7, 0, 1, 3);
     grid->setColumnStretch(1, 1);
+    // The rows stay together at the top; a taller window leaves room below.
+    grid->setRowStretch(8, 1);
     inner->addWidget(job, 1);
 
     fButtons = new QWidget(this);
@@ -205,10 +207,8 @@ void TBuildPage::ShowCancelled(int imagesBuilt, int thumbsBuilt)
         else if (kind == TProgressKind::Thumbs)
             made = thumbsBuilt;
         static const char *const kWhat[] = {"Images", "Thumbnails", "Image Pages", "Thumbnail Pages", "CSS Files"};
-        fLabels[i]->setText(QStringLiteral("Cancelled - %1/%2 %3 built.")
-                                .arg(made)
-                                .arg(fTotals[i])
-                                .arg(QLatin1String(kWhat[i])));
+        fLabels[i]->setText(
+            QStringLiteral("Cancelled - %1/%2 %3 built.").arg(made).arg(fTotals[i]).arg(QLatin1String(kWhat[i])));
     }
     ProgressBar->setValue(0);
 }
