@@ -147,7 +147,10 @@ TEST_F(Navigation, DisablingTheWindowKeepsTheControlsOwnStates)
     EXPECT_FALSE(Find("BuildAllBtn")->isEnabled());
     EXPECT_FALSE(Find("HTMLFilesEncoding")->isEnabled());
     EXPECT_TRUE(Find("CancelBuildBtn")->isEnabled());
+    // The build has read its memory budget: the box waits for the next one.
+    EXPECT_FALSE(Find("MemoryLimitSpinEdit")->isEnabled());
     Window->EnableAllControls();
+    EXPECT_TRUE(Find("MemoryLimitSpinEdit")->isEnabled());
     EXPECT_TRUE(Find("FilesTabSheet")->isEnabled());
     EXPECT_TRUE(Find("BuildAllBtn")->isEnabled());
     EXPECT_TRUE(Find("CancelBuildBtn")->isHidden());

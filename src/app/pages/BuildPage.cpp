@@ -105,7 +105,8 @@ TBuildPage::TBuildPage(QWidget *parent)
                                           "0 takes half of the machine's memory. Jobs wait for it rather than swap."),
                            256, 7);
     auto *memoryRow = new QHBoxLayout;
-    memoryRow->addWidget(MakeLabel(job, QStringLiteral("&Memory for pictures (MB, 0 = automatic):"), MemoryLimit));
+    fMemoryLabel = MakeLabel(job, QStringLiteral("&Memory for pictures (MB, 0 = automatic):"), MemoryLimit);
+    memoryRow->addWidget(fMemoryLabel);
     memoryRow->addWidget(MemoryLimit);
     memoryRow->addStretch(1);
     grid->addLayout(memoryRow, 7, 0, 1, 3);
@@ -188,6 +189,9 @@ void TBuildPage::SetBuilding(bool building)
     fSettings->setEnabled(!building);
     fButtons->setEnabled(!building);
     ShowWhenReady->setEnabled(!building);
+    // A running build has read its memory budget already.
+    fMemoryLabel->setEnabled(!building);
+    MemoryLimit->setEnabled(!building);
     CancelBtn->setVisible(building);
     CancelBtn->setEnabled(building);
 }
