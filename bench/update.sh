@@ -22,10 +22,12 @@ project=$work/update-bench.lfp
 gallery=$work/update-gallery
 summary=$work/update-summary.txt
 
-new_project() { # FILES...
+new_project() { # RESIZE FILES...
+  local resize=$1
+  shift
   rm -rf "$gallery" "$project"
   "$lumafold" new "$project" --target "$gallery" "$@" >/dev/null
-  "$lumafold" set "$project" ResizeImages=-1 ShowWhenReady=0 >/dev/null
+  "$lumafold" set "$project" ResizeImages="$resize" ShowWhenReady=0 >/dev/null
 }
 
 # "WALL CPU PEAK_KB" of one build, its summary line kept in $summary.
@@ -49,7 +51,7 @@ report() { # NAME WALL FULL_WALL
     printf "%-26s %8.2f s  %6.3f x full   %s\n", name, w, w / f, made }'
 }
 
-new_project "${files[@]}"
+new_project -1 "${files[@]}"
 read -r fw _ _ <<<"$(timed_build --existing overwrite)"
 echo "${#files[@]} pictures of 4000 x 3000, 2 workers"
 report "full build" "$fw" "$fw"
@@ -63,7 +65,8 @@ read -r w _ _ <<<"$(timed_build --existing update)"
 report "thumbnail width changed" "$w" "$fw"
 
 # Distinct tiny pictures: one 8 x 8 JPEG, each copy with its own bytes after
-# the end of the picture (which readers ignore).
+# the end of the picture (which readers ignore). Their images keep their
+# size, so what is timed is what every file costs besides its pixels.
 tiny_dir=$work/tiny-$tiny
 if [ ! -d "$tiny_dir" ] || [ "$(ls "$tiny_dir" | wc -l)" -ne "$tiny" ]; then
   rm -rf "$tiny_dir" && mkdir -p "$tiny_dir"
@@ -72,7 +75,7 @@ if [ ! -d "$tiny_dir" ] || [ "$(ls "$tiny_dir" | wc -l)" -ne "$tiny" ]; then
     { cat "$work/tiny.jpg"; printf '%08d' "$i"; } >"$tiny_dir/t$i.jpg"
   done
 fi
-new_project "$tiny_dir"
+new_project 0 "$tiny_dir"
 read -r tw _ _ <<<"$(timed_build --existing overwrite)"
 awk -v w="$tw" -v n="$tiny" 'BEGIN { printf "%d tiny pictures, full build %.2f s: %.2f ms per file\n", n, w, w * 1000 / n }'
 read -r w _ _ <<<"$(timed_build --existing update)"
@@ -80,7 +83,7 @@ report "tiny: no-op update" "$w" "$tw"
 
 if [ "$entries" -gt 0 ]; then
   # The tiny pictures again and again, as entries of one list.
-  new_project
+  new_project 0
   for ((i = 0; i < entries; i++)); do echo "$tiny_dir/t$((i % tiny)).jpg"; done |
     xargs -n 5000 "$lumafold" add "$project" >/dev/null
   read -r ew _ _ <<<"$(timed_build --existing overwrite)"

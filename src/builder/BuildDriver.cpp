@@ -156,8 +156,10 @@ TBuildResult TGalleryBuilder::BuildGallery()
         CheckPictureSettings(true);
         if (fProject.imSlideShow)
             fThumbsBuilt = true;
+        fThumbsFollow = !fProject.imSlideShow;
         if (!fBuildCancelled)
             BuildImages();
+        fThumbsFollow = false;
         if (!fBuildCancelled && !fProject.imSlideShow)
             BuildThumbs();
         if (!fBuildCancelled)

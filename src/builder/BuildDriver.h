@@ -123,6 +123,20 @@ struct TBuildForecast
     QString Text() const;
 };
 
+// What one image job left of one output it made.
+struct TJobOutcome
+{
+    bool Ran = false;
+    bool Succeeded = false;
+    QString ErrorText;
+    QString File; // the output
+    // The source as it was before the job read it, and what the job wrote.
+    TSourceStamp Source;
+    int Width = 0;
+    int Height = 0;
+    TSourceStamp Output;
+};
+
 // The build commands and their stages over one snapshot. The host answers
 // questions and shows progress; the driver keeps the order, conditions,
 // messages and flags of the build. A driver runs one command; a build runs
@@ -156,11 +170,11 @@ private:
         int RequestIndex = 0;
         TEntryState Image = TEntryState::NotRun;
         TEntryState Thumb = TEntryState::NotRun;
-        // Its output image was written by this build: a thumbnail may be
-        // made from it instead of the source.
-        bool FreshImage = false;
         // Its image was found up to date by the build record.
         bool ImageCurrent = false;
+        // Its thumbnail, when the image job made it too, from the same
+        // decode of the source: the thumbnail stage takes it as its own.
+        TJobOutcome PairedThumb;
         QString Error;
     };
     struct TGone
@@ -220,7 +234,10 @@ private:
     // Shows, in one message, what stopped the build (when something did)
     // and every file the build could not make before that.
     void ReportFailures(const QString &stoppedBy = QString());
-    bool ThumbFromOutputImage(int index) const;
+    // Whether the image job of an entry makes its thumbnail too, and where.
+    QString PairedThumbFile(int index, const QString &imageFile);
+    // The thumbnail names this build writes (a shard's own).
+    QSet<QString> ShardThumbNames() const;
     void AddFailure(int index, const QString &why);
     void ShowProgress(TProgressKind kind, int current, int total, bool done);
 
@@ -252,6 +269,9 @@ private:
     BuildHost &fHost;
     bool fImagesBuilt;
     bool fThumbsBuilt;
+    // The thumbnail stage follows the image stage in this build: the image
+    // jobs make the thumbnails that are due as well.
+    bool fThumbsFollow = false;
     bool fBuildCancelled = false;
     // The last image or thumbnail stage ran to its end.
     bool fStageCompleted = false;
@@ -273,34 +293,6 @@ private:
     QHash<QString, TSourceStamp> fSources; // by source path
     bool fPagesWritten = false;
 };
-
-// The JPEG quality from which an output image may stand in for its source.
-inline constexpr int ThumbStandInQuality = 90;
-
-// Whether an entry's output image, written in this build from the project's
-// current settings, may stand in for its source when its thumbnail is made.
-// It may only where the thumbnail made from it cannot be told from the one
-// the source gives (measured on photographs: a mean difference well under
-// one level and no pixel off by more than a few, before the thumbnail's own
-// coarser encoding):
-// - it carries nothing a thumbnail must not have: no watermark, frame,
-//   red-eye fix, size-limit loss or stripped metadata;
-// - it was not resized: it holds the source's pixels at the source's (turned)
-//   size, so the thumbnail's size comes from the same numbers and no filter
-//   but the thumbnail's own touches it. A resized image would round the size
-//   twice (an 800 x 643 picture gave a 140 x 112 thumbnail through a 600 x 482
-//   image, 140 x 113 from the source) and lend the thumbnail its filter;
-// - it was saved at JPEGQuality ThumbStandInQuality or more and the
-//   thumbnail is at most half its width and height: its compression error,
-//   a fraction of a level at that quality, averages out over two by two
-//   pixels and more. It is then read whole (TPictureArgs::DecodeWhole), as
-//   such a source is, not at a reduced scale;
-// - the source is no JPEG (sourceIsJpeg): a JPEG shrinks while it loads and
-//   costs no more than the stand-in, so its thumbnail stays exactly the one
-//   Build Thumbnails makes.
-// What this keeps fast is the thumbnail of a RAW, HEIF, TIFF or PNG source,
-// which is then decoded once only.
-bool OutputImageMakesThumbnail(const TProject &project, const TOutputEntry &output, bool sourceIsJpeg);
 
 // Measures outputs as the stages leave them: names every entry and reads the
 // sizes of the output images and thumbnails already in the target folder

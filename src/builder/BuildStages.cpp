@@ -61,18 +61,6 @@ private:
     TOverwriteAnswer fAnswer = TOverwriteAnswer::No;
 };
 
-struct TJobOutcome
-{
-    bool Ran = false;
-    bool Succeeded = false;
-    QString ErrorText;
-    // The source as it was before the job read it, and what the job wrote.
-    TSourceStamp Source;
-    int Width = 0;
-    int Height = 0;
-    TSourceStamp Output;
-};
-
 // A job with what the build record needs of it: the source's size, time
 // and content hash before it is read (a hash already known for the same
 // size and time is taken as it is).
@@ -80,11 +68,27 @@ struct TStageJob
 {
     TResizeImageParams Params;
     TSourceStamp Known;
+    // Where the outcome of the thumbnail goes when the job makes one too.
+    TJobOutcome *ThumbSlot = nullptr;
 };
 
 // Each job leaves its outcome in its own slot; the slots are read only
 // after the pool has finished.
 using TOutcomes = std::vector<TJobOutcome>;
+
+void Take(const TOutputResult &result, const QString &dest, const TSourceStamp &source, TJobOutcome &outcome)
+{
+    outcome.Ran = true;
+    outcome.File = dest;
+    outcome.Succeeded = result.Succeeded;
+    outcome.ErrorText = result.ErrorText;
+    outcome.Source = source;
+    outcome.Width = result.Width;
+    outcome.Height = result.Height;
+    // The job knows what it wrote: only its time and size are asked for.
+    if (outcome.Succeeded)
+        outcome.Output = StatSource(dest);
+}
 
 void RunJob(const TStageJob &stageJob, TJobOutcome &outcome)
 {
@@ -96,14 +100,9 @@ void RunJob(const TStageJob &stageJob, TJobOutcome &outcome)
         source.Hash = HashFile(source.Path);
     TResizeImageThread job(stageJob.Params);
     job.Run();
-    outcome.Ran = true;
-    outcome.Succeeded = job.Succeeded();
-    outcome.ErrorText = job.ErrorText();
-    outcome.Source = source;
-    outcome.Width = job.OutputWidth();
-    outcome.Height = job.OutputHeight();
-    if (outcome.Succeeded)
-        outcome.Output = StatSource(stageJob.Params.DestFile);
+    Take(job.Image(), stageJob.Params.DestFile, source, outcome);
+    if (stageJob.ThumbSlot)
+        Take(job.Thumb(), stageJob.Params.ThumbDestFile, source, *stageJob.ThumbSlot);
 }
 
 // What a job's picture holds in memory once decoded; a file whose header
@@ -207,26 +206,35 @@ void TGalleryBuilder::AddFailure(int index, const QString &why)
     fSummary.FailedFiles << why;
 }
 
-bool OutputImageMakesThumbnail(const TProject &project, const TOutputEntry &output, bool sourceIsJpeg)
+QSet<QString> TGalleryBuilder::ShardThumbNames() const
 {
-    const TProject &p = project;
-    if (p.AddWatermark || p.imImageFrames || p.imRedEyeRemoval || p.imUseMaxFileSize || p.RemoveEXIF)
-        return false;
-    if (p.ResizeImages || p.JPEGQuality < ThumbStandInQuality || sourceIsJpeg || !output.ImageFound)
-        return false;
-    const TPixelSize thumb =
-        ResampleSize(output.ImageWidth, output.ImageHeight, p.ThumbWidth, p.ThumbHeight, p.KeepThumbAspect);
-    return thumb.Width * 2 <= output.ImageWidth && thumb.Height * 2 <= output.ImageHeight;
+    QSet<QString> names;
+    for (size_t i = 0; i < fOutputs.Entries.size(); ++i) {
+        // A shard clears only its own: another shard may be writing the rest.
+        if (InShard(int(i)))
+            names.insert(QFileInfo(fOutputs.Entries[i].ThumbName).fileName());
+    }
+    return names;
 }
 
-bool TGalleryBuilder::ThumbFromOutputImage(int index) const
+QString TGalleryBuilder::PairedThumbFile(int index, const QString &imageFile)
 {
-    // Only an output image written in this run from the current settings
-    // (a setting change since, ImagesChanged, makes every one stale).
-    if (!fImagesBuilt || index < 0 || size_t(index) >= fWork.size() || !fWork[size_t(index)].FreshImage)
-        return false;
-    return OutputImageMakesThumbnail(fProject, fOutputs.Entries[size_t(index)],
-                                     StartsLikeJpeg(fProject.FilesList[size_t(index)].FileName));
+    // A movie's thumbnail is made from its output image, once that is
+    // written; an existing thumbnail under "Ask me" is left to its own
+    // question.
+    if (!fThumbsFollow || fProject.IsMediaFile(index))
+        return QString();
+    const QString dest = fOutputs.ThumbsDir + QFileInfo(fOutputs.Entries[size_t(index)].ThumbName).fileName();
+    if (dest == imageFile)
+        return QString();
+    switch (ExistingFiles()) {
+    case efUpdate:
+        return UpToDate(index, TOutputRecord::Thumb, dest) ? QString() : dest;
+    case efOverwrite:
+        return dest;
+    default:
+        return QFileInfo::exists(dest) ? QString() : dest;
+    }
 }
 
 void TGalleryBuilder::BuildImages()
@@ -244,8 +252,10 @@ void TGalleryBuilder::BuildImages()
     fOutputs.ImagesDir = MakeFolder(::ImagesDir(fProject));
     fMaxImageWidth = 0;
     fMaxImageHeight = 0;
-    for (TWork &w : fWork)
-        w.FreshImage = w.ImageCurrent = false;
+    for (TWork &w : fWork) {
+        w.ImageCurrent = false;
+        w.PairedThumb = TJobOutcome();
+    }
     DropVanishedFiles();
     // Named after the drop: numbered and de-duplicated names depend on the
     // position in the list, and the thumbnails and pages name them again
@@ -263,6 +273,12 @@ void TGalleryBuilder::BuildImages()
     }
     ClearTemporaries(fOutputs.ImagesDir, imageNames);
     ClearTemporaries(fProject.TargetDir, movieNames);
+    std::shared_ptr<const TPictureArgs> thumbArgs;
+    if (fThumbsFollow) {
+        fOutputs.ThumbsDir = MakeFolder(::ThumbsDir(fProject));
+        ClearTemporaries(fOutputs.ThumbsDir, ShardThumbNames());
+        thumbArgs = std::make_shared<const TPictureArgs>(ThumbArgs(fProject));
+    }
 
     const int count = int(fProject.FilesList.size());
     fHost.ShowStatus(TBuildStatus::ProcessingImage);
@@ -300,8 +316,15 @@ void TGalleryBuilder::BuildImages()
                     fSummary.FailedCopies << failure;
             }
         }
-        return TStageJob{TResizeImageParams{entry.FileName, dest, entry, args},
-                         fSources.value(entry.FileName, TSourceStamp())};
+        TStageJob job{TResizeImageParams{entry.FileName, dest, entry, args, QString(), nullptr},
+                      fSources.value(entry.FileName, TSourceStamp())};
+        // The thumbnail that is due comes from the same decode.
+        job.Params.ThumbDestFile = PairedThumbFile(i, dest);
+        if (!job.Params.ThumbDestFile.isEmpty()) {
+            job.Params.ThumbArgs = thumbArgs;
+            job.ThumbSlot = &fWork[size_t(i)].PairedThumb;
+        }
+        return job;
     };
     const bool ran =
         RunStageJobs([this](int current, int total) { ShowProgress(TProgressKind::Images, current, total, false); },
@@ -318,7 +341,6 @@ void TGalleryBuilder::BuildImages()
             if (o.Succeeded) {
                 ++built;
                 ++fSummary.ImagesBuilt;
-                work.FreshImage = true;
             } else
                 AddFailure(i, o.ErrorText);
             if (o.Succeeded)
@@ -344,6 +366,14 @@ void TGalleryBuilder::BuildImages()
         fMaxImageHeight = std::max(fMaxImageHeight, entry.ImageHeight);
     }
     if (!ran) {
+        // The thumbnails made beside their images are kept in the record:
+        // the next update build need not make them again.
+        for (int i = 0; i < count; ++i) {
+            const TJobOutcome &t = fWork[size_t(i)].PairedThumb;
+            if (t.Ran && t.Succeeded)
+                RecordOutput(i, TOutputRecord::Thumb, t.File, TEntryState::Built, t.Source, t.Width, t.Height,
+                             t.Output);
+        }
         fBuildCancelled = true;
         ImagesChanged();
         return;
@@ -370,31 +400,34 @@ void TGalleryBuilder::BuildThumbs()
     DropVanishedFiles();
     GetOutputFileNames(fProject, fOutputs); // after the drop, as in BuildImages
     RefuseOverwritingSources();
-    QSet<QString> thumbNames;
-    for (size_t i = 0; i < fOutputs.Entries.size(); ++i) {
-        if (InShard(int(i)))
-            thumbNames.insert(QFileInfo(fOutputs.Entries[i].ThumbName).fileName());
-    }
-    ClearTemporaries(fOutputs.ThumbsDir, thumbNames);
+    ClearTemporaries(fOutputs.ThumbsDir, ShardThumbNames());
 
     const int count = int(fProject.FilesList.size());
     const QString imagesFolder = ::ImagesDir(fProject);
     TOutcomes outcomes(static_cast<size_t>(count));
     const auto args = std::make_shared<const TPictureArgs>(ThumbArgs(fProject));
     TMemoryBudget budget(MemoryBudget());
-    // An output image standing in for its source is read whole, as the
-    // source would have been (see ThumbFromOutputImage).
-    TPictureArgs whole = *args;
-    whole.DecodeWhole = true;
-    const auto standInArgs = std::make_shared<const TPictureArgs>(whole);
+    // A movie's thumbnail is made from its output image, which holds
+    // nothing more than the thumbnail needs.
+    TPictureArgs fromImage = *args;
+    fromImage.ImageTarget.reset();
+    const auto movieArgs = std::make_shared<const TPictureArgs>(fromImage);
     const bool update = ExistingFiles() == efUpdate;
     std::vector<bool> upToDate(size_t(count), false);
+    // Made by the image job from the same decode (under the same name: a
+    // source gone since may have renumbered the names).
+    auto paired = [&](int i, const QString &dest) {
+        const TJobOutcome &o = fWork[size_t(i)].PairedThumb;
+        return o.Ran && o.File == dest;
+    };
     auto prepare = [&](int i) -> std::optional<TStageJob> {
         if (!InShard(i))
             return std::nullopt;
         const TFileInfo &entry = fProject.FilesList[size_t(i)];
         const TOutputEntry &names = fOutputs.Entries[size_t(i)];
         const QString dest = fOutputs.ThumbsDir + QFileInfo(names.ThumbName).fileName();
+        if (paired(i, dest))
+            return std::nullopt;
         if (update ? UpToDate(i, TOutputRecord::Thumb, dest)
                    : QFileInfo::exists(dest) && !question.Rebuild(ExistingFiles(), dest)) {
             ++fSummary.ThumbsKept;
@@ -404,7 +437,7 @@ void TGalleryBuilder::BuildThumbs()
         }
         fHost.ShowStatus(TBuildStatus::CreatingThumbnail);
         fHost.ShowCurrentFile(QFileInfo(dest).fileName());
-        TStageJob job{TResizeImageParams{entry.FileName, dest, entry, args},
+        TStageJob job{TResizeImageParams{entry.FileName, dest, entry, args, QString(), nullptr},
                       fSources.value(entry.FileName, TSourceStamp())};
         const bool movie = fImagesBuilt && fProject.IsMediaFile(i);
         if (movie && fWork[size_t(i)].Image == TEntryState::Failed) {
@@ -413,10 +446,9 @@ void TGalleryBuilder::BuildThumbs()
             fWork[size_t(i)].Thumb = TEntryState::Failed;
             return std::nullopt;
         }
-        if (movie || ThumbFromOutputImage(i)) {
+        if (movie) {
             job.Params.SourceFile = imagesFolder + names.ImageName;
-            if (!movie)
-                job.Params.Args = standInArgs;
+            job.Params.Args = movieArgs;
             // The output image is already turned, flipped and upright.
             job.Params.FileInfo.Rotate = 0;
             job.Params.FileInfo.FlipHorz = false;
@@ -430,10 +462,10 @@ void TGalleryBuilder::BuildThumbs()
 
     int built = 0;
     for (int i = 0; i < count; ++i) {
-        const TJobOutcome &o = outcomes[size_t(i)];
         TWork &work = fWork[size_t(i)];
         TOutputEntry &entry = fOutputs.Entries[size_t(i)];
         const QString dest = fOutputs.ThumbsDir + QFileInfo(entry.ThumbName).fileName();
+        const TJobOutcome &o = InShard(i) && paired(i, dest) ? work.PairedThumb : outcomes[size_t(i)];
         if (o.Ran) {
             work.Thumb = o.Succeeded ? TEntryState::Built : TEntryState::Failed;
             if (o.Succeeded) {
@@ -455,6 +487,8 @@ void TGalleryBuilder::BuildThumbs()
         } else
             MeasurePicture(dest, fProject.ThumbWidth, fProject.ThumbHeight, entry.ThumbWidth, entry.ThumbHeight);
     }
+    for (TWork &w : fWork)
+        w.PairedThumb = TJobOutcome();
     if (!ran) {
         fBuildCancelled = true;
         ThumbsChanged();

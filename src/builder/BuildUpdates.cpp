@@ -37,7 +37,9 @@ TBuildResult TGalleryBuilder::BuildShardCommand()
     try {
         fHost.ClearProgress();
         fBuildCancelled = false;
+        fThumbsFollow = !fProject.imSlideShow;
         BuildImages();
+        fThumbsFollow = false;
         if (!fBuildCancelled && !fProject.imSlideShow)
             BuildThumbs();
         if (fBuildCancelled || !fStageCompleted)

@@ -84,6 +84,9 @@ TPictureArgs ThumbArgs(const TProject &p)
     a.IsThumb = true;
     a.Resize = true;
     a.Box = {p.ThumbWidth, p.ThumbHeight, p.KeepThumbAspect, p.ThumbResizeMethod};
+    a.ImageTarget = TResizeTarget{bool(p.ResizeImages),
+                                  {p.ImageWidth, p.ImageHeight, p.KeepImagesAspect, p.ImageResizeMethod},
+                                  bool(p.NeverEnlarge)};
     if (p.thImageFrames)
         a.Frame = FrameArgs(p);
     if (p.DropShadow)

@@ -24,6 +24,15 @@ struct TResizeBox
     TResizeFilter Filter = rfLanczos3;
 };
 
+// What a picture is resized to: into Box when Resize is set, where a
+// smaller picture keeps its size when NeverEnlarge is set too.
+struct TResizeTarget
+{
+    bool Resize = false;
+    TResizeBox Box;
+    bool NeverEnlarge = false;
+};
+
 // A soft drop shadow behind a thumbnail.
 struct TShadowArgs
 {
@@ -79,11 +88,11 @@ struct TPictureArgs
     TResizeBox Box;
     // A picture smaller than Box keeps its size.
     bool NeverEnlarge = false;
-    // Decode every pixel of a picture source, never a smaller scale while
-    // loading: the resize filter alone makes the result, as it does for a
-    // source that cannot shrink while it loads (a thumbnail made from an
-    // output image in place of its PNG or RAW source).
-    bool DecodeWhole = false;
+    // Thumbnails: what the output image of the same source is resized to.
+    // The source is decoded at no smaller a scale than that image needs,
+    // so that one decode makes both (RenderImageAndThumb) and a thumbnail
+    // made on its own comes out exactly the same.
+    std::optional<TResizeTarget> ImageTarget;
     bool AutoOrient = true;
     bool RemoveRedEyes = false;
     bool KeepMetadata = true;

@@ -163,7 +163,14 @@ VImage AddSoftShadow(const VImage &in, int radius, int offsetX, int offsetY, con
     std::vector<std::uint8_t> canvas(std::size_t(canvasW) * std::size_t(canvasH) * 3);
     for (int y = 0; y < canvasH; ++y) {
         std::uint8_t *row = canvas.data() + std::size_t(y) * std::size_t(canvasW) * 3;
+        // The picture covers its own rectangle: only the shadow around it is
+        // computed.
+        const bool covered = y >= top && y < top + h;
         for (int x = 0; x < canvasW; ++x) {
+            if (covered && x == left && w > 0) {
+                x += w - 1;
+                continue;
+            }
             const double a = double(ax[std::size_t(x)]) * double(ay[std::size_t(y)]);
             for (std::size_t b = 0; b < 3; ++b)
                 row[std::size_t(x) * 3 + b] =

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include <libraw/libraw.h>
@@ -173,13 +174,9 @@ void TPictureSource::OpenRaw(bool autoOrient)
         std::swap(fWidth, fHeight);
 }
 
-vips::VImage TPictureSource::LoadRaw(int minWidth, int minHeight)
+vips::VImage TPictureSource::LoadRaw(bool halfSize)
 {
-    // Half size develops every 2 x 2 Bayer block into one pixel: fast, and
-    // sharp enough whenever the target is at most half the sensor.
-    const int bigTarget = std::max(minWidth, minHeight), smallTarget = std::min(minWidth, minHeight);
-    const int bigSensor = std::max(fWidth, fHeight), smallSensor = std::min(fWidth, fHeight);
-    fRaw->imgdata.params.half_size = 2 * bigTarget <= bigSensor && 2 * smallTarget <= smallSensor ? 1 : 0;
+    fRaw->imgdata.params.half_size = halfSize ? 1 : 0;
     int rc = fRaw->unpack();
     if (rc == LIBRAW_SUCCESS)
         rc = fRaw->dcraw_process();
@@ -251,31 +248,53 @@ bool StartsLikeJpeg(const QString &fileName)
     return file.read(3) == QByteArray("\xFF\xD8\xFF", 3);
 }
 
-vips::VImage TPictureSource::Load(int minWidth, int minHeight, const std::vector<double> &background)
+namespace {
+std::atomic<std::int64_t> DecodeCount{0};
+} // namespace
+
+std::int64_t PictureDecodeCount()
 {
-    if (fRaw)
-        return ToRgb(LoadRaw(minWidth, minHeight), background);
+    return DecodeCount.load();
+}
+
+int TPictureSource::DecodeScale(int minWidth, int minHeight) const
+{
+    if (fRaw) {
+        // Half size develops every 2 x 2 Bayer block into one pixel: fast,
+        // and sharp enough whenever the target is at most half the sensor.
+        const int bigTarget = std::max(minWidth, minHeight), smallTarget = std::min(minWidth, minHeight);
+        const int bigSensor = std::max(fWidth, fHeight), smallSensor = std::min(fWidth, fHeight);
+        return 2 * bigTarget <= bigSensor && 2 * smallTarget <= smallSensor ? 2 : 1;
+    }
     // The decoder scales in the DCT domain, which filters as it shrinks; the
     // smallest scale that still holds the target saves most of the
     // decoding, and the resampler only has the last step left to do.
-    int shrink = 1;
     if (fIsJpeg) {
         for (int s : {8, 4, 2}) {
             // Rounded down: the loader's own size for a side of a few pixels
             // can come out below what the decoder delivers.
-            if (fWidth / s >= std::max(1, minWidth) && fHeight / s >= std::max(1, minHeight)) {
-                shrink = s;
-                break;
-            }
+            if (fWidth / s >= std::max(1, minWidth) && fHeight / s >= std::max(1, minHeight))
+                return s;
         }
     }
-    return LoadShrunk(shrink, background);
+    return 1;
+}
+
+vips::VImage TPictureSource::Load(int minWidth, int minHeight, const std::vector<double> &background)
+{
+    const int scale = DecodeScale(minWidth, minHeight);
+    if (fRaw) {
+        ++DecodeCount;
+        return ToRgb(LoadRaw(scale == 2), background);
+    }
+    return LoadShrunk(scale, background);
 }
 
 vips::VImage TPictureSource::LoadShrunk(int shrink, const std::vector<double> &background)
 {
+    ++DecodeCount;
     if (fRaw)
-        return ToRgb(LoadRaw(fWidth, fHeight), background);
+        return ToRgb(LoadRaw(false), background);
     vips::VImage image = fHeader;
     if (fIsJpeg && (shrink == 2 || shrink == 4 || shrink == 8))
         image = vips::VImage::jpegload(QFile::encodeName(fFileName).constData(), LoadOptions()->set("shrink", shrink));

@@ -25,6 +25,10 @@ inline constexpr std::int64_t MaxPicturePixels = std::int64_t(16384) * 16384;
 // The longest side a JPEG file can hold.
 inline constexpr int MaxJpegSide = 65500;
 
+// How many times a picture's pixels were decoded in this process (any
+// scale, any thread): what a build costs, for the tests that count it.
+std::int64_t PictureDecodeCount();
+
 // A picture file opened for reading: the header is read, no pixel is decoded
 // yet. Photographs go through the image library (which tells the format by
 // content), camera RAW files through LibRaw.
@@ -55,6 +59,10 @@ public:
     // result is 8-bit sRGB with three bands; transparency is laid over
     // background (R, G, B).
     vips::VImage Load(int minWidth, int minHeight, const std::vector<double> &background);
+    // The reduction Load decodes at for that size: 1, or the factor the
+    // picture shrinks by while it loads (2, 4 or 8 for a JPEG, 2 for a
+    // camera RAW file developed at half size).
+    int DecodeScale(int minWidth, int minHeight) const;
 
     // Whether the file is a JPEG, which decodes at 1/2, 1/4 or 1/8 of its
     // size for little more than the cost of the smaller picture.
@@ -75,6 +83,6 @@ private:
     std::unique_ptr<LibRaw> fRaw;
 
     void OpenRaw(bool autoOrient);
-    vips::VImage LoadRaw(int minWidth, int minHeight);
+    vips::VImage LoadRaw(bool halfSize);
     vips::VImage ToRgb(vips::VImage image, const std::vector<double> &background);
 };

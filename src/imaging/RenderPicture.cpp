@@ -20,23 +20,101 @@ void CheckPictureSize(int width, int height)
 
 namespace {
 
+// The size a width x height picture is resized to under target.
+TPixelSize TargetSize(const TResizeTarget &target, int width, int height)
+{
+    const TResizeBox &box = target.Box;
+    const TPixelSize size = ResampleSize(width, height, box.Width, box.Height, box.KeepAspect);
+    if (!target.NeverEnlarge)
+        return size;
+    if (!box.KeepAspect)
+        return {std::min(width, size.Width), std::min(height, size.Height)};
+    return size.Width > width || size.Height > height ? TPixelSize{width, height} : size;
+}
+
+// A picture source opened for one or more outputs, with how it stands.
+struct TOpenedPicture
+{
+    TPictureSource &Source;
+    int Orientation = 1;
+};
+
+// One output of a source: the pixels from the decode on, as args ask.
 class TRenderer
 {
 public:
-    TRenderer(const QString &sourceFile, const TFileInfo &entry, const TPictureArgs &args)
-        : fSourceFile(sourceFile)
-        , fEntry(entry)
+    TRenderer(const TFileInfo &entry, const TPictureArgs &args)
+        : fEntry(entry)
         , fArgs(args)
         , fBackground(ColourBands(args.Background))
     {}
 
-    TRenderedPicture Render()
+    // Quarter turns and flips commute with resizing, so such a picture is
+    // resized first, from a decode at the smallest scale that still holds
+    // the target. Any other angle changes the size in ways only the turn
+    // itself tells: the whole picture is turned first and resized after.
+    bool TurnsByQuarters() const { return fEntry.Rotate % 90 == 0; }
+
+    // The size, as stored (before any turn), that the decode must hold at
+    // least. Refuses a result too large for a JPEG before any pixel is
+    // decoded.
+    TPixelSize DecodeSize(const TOpenedPicture &picture) const
     {
-        VImage image = IsMovieFileName(fSourceFile) ? LoadMediaFrame() : LoadPicture();
+        const TPictureSource &source = picture.Source;
+        const TPixelSize whole{source.Width(), source.Height()};
+        if (!TurnsByQuarters())
+            return whole;
+        const bool swap = Swaps(picture);
+        const TPixelSize target = QuarterTarget(picture);
+        CheckPictureSize(target.Width, target.Height);
+        if (!fArgs.Resize)
+            return whole;
+        TPixelSize need = swap ? TPixelSize{target.Height, target.Width} : target;
+        if (fArgs.ImageTarget) {
+            if (!fArgs.ImageTarget->Resize)
+                return whole;
+            const TPixelSize turned = swap ? TPixelSize{whole.Height, whole.Width} : whole;
+            const TPixelSize image = TargetSize(*fArgs.ImageTarget, turned.Width, turned.Height);
+            need.Width = std::max(need.Width, swap ? image.Height : image.Width);
+            need.Height = std::max(need.Height, swap ? image.Width : image.Height);
+        }
+        return need;
+    }
+
+    // The decoded pixels turned upright and as the entry says, for a turn
+    // by any other angle than quarters: done once for every output.
+    VImage TurnWhole(const VImage &decoded, int orientation) const
+    {
+        return Turned(decoded.copy_memory(), orientation);
+    }
+
+    // From the decode (turned already when TurnsByQuarters is false) to the
+    // resized, upright picture.
+    VImage Shape(const VImage &decoded, const TOpenedPicture &picture) const
+    {
+        if (!TurnsByQuarters()) {
+            VImage image = RedEyes(decoded);
+            if (!fArgs.Resize)
+                return image;
+            const TPixelSize target = TargetSize(Target(), image.width(), image.height());
+            CheckPictureSize(target.Width, target.Height);
+            return ResampleImage(image, target.Width, target.Height, fArgs.Box.Filter);
+        }
+        const TPixelSize target = QuarterTarget(picture);
+        const TPixelSize unturned = Swaps(picture) ? TPixelSize{target.Height, target.Width} : target;
+        VImage image = ResampleImage(RedEyes(decoded), unturned.Width, unturned.Height, fArgs.Box.Filter);
+        const bool turns = picture.Orientation != 1 || fEntry.Rotate % 360 != 0 || fEntry.FlipHorz || fEntry.FlipVert;
+        // Turning reads the picture out of order: hold it in memory first.
+        return turns ? Turned(image.copy_memory(), picture.Orientation) : image;
+    }
+
+    // Metadata, watermark, frame and shadow on the shaped picture.
+    TRenderedPicture Finish(VImage image, TJpegMetadata metadata) const
+    {
         if (!fArgs.KeepMetadata)
-            fMetadata.Clear();
+            metadata.Clear();
         else if (fArgs.RemoveLocation)
-            RemoveLocationTags(fMetadata);
+            RemoveLocationTags(metadata);
         if (fArgs.Watermark)
             image = DrawWatermark(image, *fArgs.Watermark);
         if (fArgs.Frame)
@@ -49,80 +127,12 @@ public:
                 throw EPictureError(e.Message());
             }
         }
-        return {image, fMetadata};
+        return {image, std::move(metadata)};
     }
 
-private:
-    // The size a width x height picture is resized to.
-    TPixelSize BoxSize(int width, int height) const
+    TRenderedPicture RenderMovie(const QString &sourceFile) const
     {
-        const TResizeBox &box = fArgs.Box;
-        const TPixelSize target = ResampleSize(width, height, box.Width, box.Height, box.KeepAspect);
-        if (!fArgs.NeverEnlarge)
-            return target;
-        if (!box.KeepAspect)
-            return {std::min(width, target.Width), std::min(height, target.Height)};
-        return target.Width > width || target.Height > height ? TPixelSize{width, height} : target;
-    }
-
-    VImage Turned(VImage image, int orientation) const
-    {
-        return TurnImage(std::move(image), orientation, fEntry.Rotate, fEntry.FlipHorz, fEntry.FlipVert, fBackground);
-    }
-
-    VImage LoadPicture()
-    {
-        TPictureSource source(fSourceFile, fArgs.AutoOrient);
-        const int orientation = fArgs.AutoOrient ? source.Orientation() : 1;
-        // Loading decides whether the colour profile still fits the pixels,
-        // so the metadata is taken after it.
-        auto load = [&](int minWidth, int minHeight) {
-            VImage image = source.Load(minWidth, minHeight, fBackground);
-            fMetadata = source.Metadata();
-            if (orientation != 1)
-                SetExifOrientation(fMetadata.Exif, 1);
-            return image;
-        };
-
-        const TResizeBox &box = fArgs.Box;
-        const bool quarter = fEntry.Rotate % 90 == 0;
-        const bool turns = orientation != 1 || fEntry.Rotate % 360 != 0 || fEntry.FlipHorz || fEntry.FlipVert;
-
-        auto turn = [&](const VImage &image) {
-            // Turning reads the picture out of order: hold it in memory first.
-            return turns ? Turned(image.copy_memory(), orientation) : image;
-        };
-        auto redEyes = [&](const VImage &image) { return fArgs.RemoveRedEyes ? RemoveRedEyes(image) : image; };
-
-        if (!quarter) {
-            // Any other angle changes the size in ways only the turn itself
-            // tells, so turn the whole picture first and resize after.
-            VImage image = redEyes(turn(load(source.Width(), source.Height())));
-            if (!fArgs.Resize)
-                return image;
-            const TPixelSize target = BoxSize(image.width(), image.height());
-            CheckPictureSize(target.Width, target.Height);
-            return ResampleImage(image, target.Width, target.Height, box.Filter);
-        }
-
-        // Quarter turns and flips commute with resizing, so resize first, on
-        // the picture decoded at the smallest scale that still holds the
-        // target.
-        const bool swap = OrientationSwapsSides(orientation) != SwapsSides(fEntry.Rotate);
-        const int turnedW = swap ? source.Height() : source.Width();
-        const int turnedH = swap ? source.Width() : source.Height();
-        const TPixelSize target = fArgs.Resize ? BoxSize(turnedW, turnedH) : TPixelSize{turnedW, turnedH};
-        CheckPictureSize(target.Width, target.Height);
-        const TPixelSize unturned = swap ? TPixelSize{target.Height, target.Width} : target;
-        VImage image = fArgs.DecodeWhole ? redEyes(load(source.Width(), source.Height()))
-                                         : redEyes(load(unturned.Width, unturned.Height));
-        image = ResampleImage(image, unturned.Width, unturned.Height, box.Filter);
-        return turn(image);
-    }
-
-    VImage LoadMediaFrame()
-    {
-        const QString movie = fEntry.FileName.isEmpty() ? fSourceFile : fEntry.FileName;
+        const QString movie = fEntry.FileName.isEmpty() ? sourceFile : fEntry.FileName;
         VImage image = ReadMovieFrame(movie, fEntry.SecondSettings, fEntry.Second);
         // A movie that opens but yields no frame shows the page colour.
         if (image.is_null()) {
@@ -131,25 +141,103 @@ private:
         }
         if (fEntry.Rotate % 360 != 0 || fEntry.FlipHorz || fEntry.FlipVert)
             image = Turned(image, 1);
-        if (fArgs.RemoveRedEyes)
-            image = RemoveRedEyes(image);
-        if (!fArgs.Resize)
-            return image;
-        const TPixelSize target = BoxSize(image.width(), image.height());
-        CheckPictureSize(target.Width, target.Height);
-        return ResampleImage(image, target.Width, target.Height, fArgs.Box.Filter);
+        image = RedEyes(image);
+        if (fArgs.Resize) {
+            const TPixelSize target = TargetSize(Target(), image.width(), image.height());
+            CheckPictureSize(target.Width, target.Height);
+            image = ResampleImage(image, target.Width, target.Height, fArgs.Box.Filter);
+        }
+        return Finish(image, TJpegMetadata());
     }
 
-    const QString &fSourceFile;
+    const std::vector<double> &Background() const { return fBackground; }
+
+private:
+    TResizeTarget Target() const { return {fArgs.Resize, fArgs.Box, fArgs.NeverEnlarge}; }
+
+    bool Swaps(const TOpenedPicture &picture) const
+    {
+        return OrientationSwapsSides(picture.Orientation) != SwapsSides(fEntry.Rotate);
+    }
+
+    // The result's size when the picture turns by quarters.
+    TPixelSize QuarterTarget(const TOpenedPicture &picture) const
+    {
+        const bool swap = Swaps(picture);
+        const int turnedW = swap ? picture.Source.Height() : picture.Source.Width();
+        const int turnedH = swap ? picture.Source.Width() : picture.Source.Height();
+        return fArgs.Resize ? TargetSize(Target(), turnedW, turnedH) : TPixelSize{turnedW, turnedH};
+    }
+
+    VImage Turned(VImage image, int orientation) const
+    {
+        return TurnImage(std::move(image), orientation, fEntry.Rotate, fEntry.FlipHorz, fEntry.FlipVert, fBackground);
+    }
+
+    VImage RedEyes(const VImage &image) const { return fArgs.RemoveRedEyes ? RemoveRedEyes(image) : image; }
+
     const TFileInfo &fEntry;
     const TPictureArgs &fArgs;
     const std::vector<double> fBackground;
-    TJpegMetadata fMetadata;
 };
+
+// The decoded pixels and the metadata that goes with them. Loading decides
+// whether the colour profile still fits the pixels, so the metadata is
+// taken after it.
+struct TDecoded
+{
+    VImage Pixels;
+    TJpegMetadata Metadata;
+};
+
+TDecoded Decode(TOpenedPicture &picture, const TPixelSize &size, const std::vector<double> &background)
+{
+    TDecoded decoded{picture.Source.Load(size.Width, size.Height, background), TJpegMetadata()};
+    decoded.Metadata = picture.Source.Metadata();
+    if (picture.Orientation != 1)
+        SetExifOrientation(decoded.Metadata.Exif, 1);
+    return decoded;
+}
 
 } // namespace
 
 TRenderedPicture RenderPicture(const QString &sourceFile, const TFileInfo &entry, const TPictureArgs &args)
 {
-    return TRenderer(sourceFile, entry, args).Render();
+    const TRenderer renderer(entry, args);
+    if (IsMovieFileName(sourceFile))
+        return renderer.RenderMovie(sourceFile);
+    TPictureSource source(sourceFile, args.AutoOrient);
+    TOpenedPicture picture{source, args.AutoOrient ? source.Orientation() : 1};
+    TDecoded decoded = Decode(picture, renderer.DecodeSize(picture), renderer.Background());
+    if (!renderer.TurnsByQuarters())
+        decoded.Pixels = renderer.TurnWhole(decoded.Pixels, picture.Orientation);
+    return renderer.Finish(renderer.Shape(decoded.Pixels, picture), std::move(decoded.Metadata));
+}
+
+TRenderedPair RenderImageAndThumb(const QString &sourceFile, const TFileInfo &entry, const TPictureArgs &imageArgs,
+                                  const TPictureArgs &thumbArgs)
+{
+    const TRenderer image(entry, imageArgs), thumb(entry, thumbArgs);
+    auto apart = [&] {
+        return TRenderedPair{RenderPicture(sourceFile, entry, imageArgs),
+                             RenderPicture(sourceFile, entry, thumbArgs)};
+    };
+    // Outputs that decode differently are made apart: a movie (its frame
+    // is not decoded here), or settings that do not agree on how.
+    if (IsMovieFileName(sourceFile) || imageArgs.AutoOrient != thumbArgs.AutoOrient ||
+        imageArgs.Background != thumbArgs.Background)
+        return apart();
+    TPictureSource source(sourceFile, imageArgs.AutoOrient);
+    TOpenedPicture picture{source, imageArgs.AutoOrient ? source.Orientation() : 1};
+    const TPixelSize imageSize = image.DecodeSize(picture), thumbSize = thumb.DecodeSize(picture);
+    // A thumbnail larger than its image needs a finer decode of its own.
+    if (source.DecodeScale(imageSize.Width, imageSize.Height) !=
+        source.DecodeScale(thumbSize.Width, thumbSize.Height))
+        return apart();
+    TDecoded decoded = Decode(picture, imageSize, image.Background());
+    // Both outputs read these pixels: decode them once, into memory.
+    decoded.Pixels = image.TurnsByQuarters() ? decoded.Pixels.copy_memory()
+                                             : image.TurnWhole(decoded.Pixels, picture.Orientation);
+    return {image.Finish(image.Shape(decoded.Pixels, picture), decoded.Metadata),
+            thumb.Finish(thumb.Shape(decoded.Pixels, picture), decoded.Metadata)};
 }

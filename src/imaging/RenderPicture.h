@@ -39,6 +39,21 @@ struct TRenderedPicture
 // image library (the source then usually cannot be decoded).
 TRenderedPicture RenderPicture(const QString &sourceFile, const TFileInfo &entry, const TPictureArgs &args);
 
+// The output image and the thumbnail of one source.
+struct TRenderedPair
+{
+    TRenderedPicture Image;
+    TRenderedPicture Thumb;
+};
+
+// The output image and the thumbnail of a picture from one decode: each is
+// exactly what RenderPicture makes of it alone (a thumbnail's decode holds
+// what its image needs, TPictureArgs::ImageTarget), but the source is
+// opened and decoded once. A thumbnail that needs a finer decode than its
+// image, and a movie, are made apart. Throws as RenderPicture does.
+TRenderedPair RenderImageAndThumb(const QString &sourceFile, const TFileInfo &entry, const TPictureArgs &imageArgs,
+                                  const TPictureArgs &thumbArgs);
+
 // Refuses a size no JPEG can hold, before any pixel of it is computed.
 // Throws EPictureError.
 void CheckPictureSize(int width, int height);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <optional>
 
 using vips::VImage;
 
@@ -28,26 +29,55 @@ TResizeImageThread::TResizeImageThread(TResizeImageParams params)
     : fParams(std::move(params))
 {}
 
-QString TResizeImageThread::WriteFailure() const
-{
-    return QStringLiteral("Cannot write ") + QDir::toNativeSeparators(fParams.DestFile);
-}
-
 void TResizeImageThread::Run() noexcept
 {
-    fSucceeded = false;
-    fErrorText.clear();
-    fFailurePrefix = QStringLiteral("Cannot read ") + QDir::toNativeSeparators(fParams.SourceFile);
+    fImage = fThumb = TOutputResult();
+    if (!fParams.Args) {
+        fImage.ErrorText = QStringLiteral("Cannot read ") + QDir::toNativeSeparators(fParams.SourceFile) +
+                           QStringLiteral(": no settings were given");
+        return;
+    }
+    const TPictureArgs &args = *fParams.Args;
+    const bool pair = !fParams.ThumbDestFile.isEmpty() && fParams.ThumbArgs;
+    if (pair) {
+        std::optional<TRenderedPair> pictures;
+        try {
+            pictures = RenderImageAndThumb(fParams.SourceFile, fParams.FileInfo, args, *fParams.ThumbArgs);
+        } catch (...) {
+            vips_error_clear();
+        }
+        if (pictures) {
+            fImage = Make(fParams.DestFile, args, [&] { return pictures->Image; });
+            fThumb = Make(fParams.ThumbDestFile, *fParams.ThumbArgs, [&] { return pictures->Thumb; });
+            return;
+        }
+        // The pair cannot be made: each output alone tells why it cannot be.
+    }
+    fImage = Make(fParams.DestFile, args,
+                  [&] { return RenderPicture(fParams.SourceFile, fParams.FileInfo, args); });
+    if (pair)
+        fThumb = Make(fParams.ThumbDestFile, *fParams.ThumbArgs,
+                      [&] { return RenderPicture(fParams.SourceFile, fParams.FileInfo, *fParams.ThumbArgs); });
+}
+
+TOutputResult TResizeImageThread::Make(const QString &dest, const TPictureArgs &args,
+                                       const TRender &render) const noexcept
+{
+    TOutputResult result;
+    QString failurePrefix = QStringLiteral("Cannot read ") + QDir::toNativeSeparators(fParams.SourceFile);
+    if (IsMovieFileName(fParams.SourceFile)) {
+        const QString movie = fParams.FileInfo.FileName.isEmpty() ? fParams.SourceFile : fParams.FileInfo.FileName;
+        failurePrefix = QStringLiteral("Cannot read movie ") + QDir::toNativeSeparators(movie);
+    }
     try {
-        Execute();
-        fSucceeded = true;
+        Write(dest, args, render, failurePrefix, result);
+        result.Succeeded = true;
     } catch (...) {
-        fErrorText = PictureErrorText(fFailurePrefix, std::current_exception());
-    }
-    if (!fSucceeded) {
+        result = TOutputResult();
+        result.ErrorText = PictureErrorText(failurePrefix, std::current_exception());
         vips_error_clear();
-        fOutputWidth = fOutputHeight = 0;
     }
+    return result;
 }
 
 namespace {
@@ -78,20 +108,15 @@ int WriteStrip(VipsRegion *region, VipsRect *area, void *user)
 
 } // namespace
 
-void TResizeImageThread::Execute()
+void TResizeImageThread::Write(const QString &dest, const TPictureArgs &args, const TRender &render,
+                               QString &failurePrefix, TOutputResult &result) const
 {
-    if (!fParams.Args)
-        throw EError(fFailurePrefix + QStringLiteral(": no settings were given"));
-    const TPictureArgs &args = *fParams.Args;
-    if (IsMovieFileName(fParams.SourceFile)) {
-        const QString movie = fParams.FileInfo.FileName.isEmpty() ? fParams.SourceFile : fParams.FileInfo.FileName;
-        fFailurePrefix = QStringLiteral("Cannot read movie ") + QDir::toNativeSeparators(movie);
-    }
+    const QString writeFailure = QStringLiteral("Cannot write ") + QDir::toNativeSeparators(dest);
     TRenderedPicture picture;
     try {
-        picture = RenderPicture(fParams.SourceFile, fParams.FileInfo, args);
+        picture = render();
     } catch (const EPictureError &e) {
-        throw EError(WriteFailure() + QStringLiteral(": ") + e.Message());
+        throw EError(writeFailure + QStringLiteral(": ") + e.Message());
     }
 
     const VImage rgb = picture.Image.cast(VIPS_FORMAT_UCHAR);
@@ -99,10 +124,10 @@ void TResizeImageThread::Execute()
     try {
         CheckPictureSize(width, height);
     } catch (const EPictureError &e) {
-        throw EError(WriteFailure() + QStringLiteral(": ") + e.Message());
+        throw EError(writeFailure + QStringLiteral(": ") + e.Message());
     }
     if (rgb.bands() != 3)
-        throw EError(fFailurePrefix + QStringLiteral(": the picture is not RGB"));
+        throw EError(failurePrefix + QStringLiteral(": the picture is not RGB"));
 
     TJpegSettings settings = args.Jpeg;
     const std::int64_t limit = args.MaxFileSize;
@@ -116,12 +141,12 @@ void TResizeImageThread::Execute()
         // The size limit may encode several times: hold the pixels.
         std::size_t size = 0;
         std::unique_ptr<std::uint8_t, TFreeG> pixels(static_cast<std::uint8_t *>(rgb.write_to_memory(&size)));
-        fFailurePrefix = WriteFailure();
+        failurePrefix = writeFailure;
         const TRgbPixels rgbPixels{pixels.get(), width, height, std::size_t(width) * 3};
         try {
             data = EncodeJpegWithinLimit(rgbPixels, settings, metadata, limit);
         } catch (const EError &e) {
-            throw EError(fFailurePrefix + QStringLiteral(": ") + e.Message());
+            throw EError(failurePrefix + QStringLiteral(": ") + e.Message());
         }
     } else {
         // One pass: the encoder takes each strip as soon as it is computed.
@@ -130,16 +155,16 @@ void TResizeImageThread::Execute()
         if (vips_sink_disc(rgb.get_image(), WriteStrip, &sink) != 0) {
             if (sink.Error.isEmpty())
                 throw vips::VError();
-            throw EError(WriteFailure() + QStringLiteral(": ") + sink.Error);
+            throw EError(writeFailure + QStringLiteral(": ") + sink.Error);
         }
-        fFailurePrefix = WriteFailure();
+        failurePrefix = writeFailure;
         try {
             data = encoder.Finish();
         } catch (const EError &e) {
-            throw EError(fFailurePrefix + QStringLiteral(": ") + e.Message());
+            throw EError(failurePrefix + QStringLiteral(": ") + e.Message());
         }
     }
-    WriteFileAtomically(fParams.DestFile, data, TReadOnlyPolicy::Replace);
-    fOutputWidth = width;
-    fOutputHeight = height;
+    WriteFileAtomically(dest, data, TReadOnlyPolicy::Replace);
+    result.Width = width;
+    result.Height = height;
 }

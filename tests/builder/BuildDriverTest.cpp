@@ -151,8 +151,9 @@ TEST_F(BuildDriverTest, CancelDuringThumbnails)
     EXPECT_FALSE(fDoc.ThumbsBuilt());
     EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("main.css"))));
     EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("index.html"))));
+    // Each thumbnail was made with its image, from the same decode.
     EXPECT_TRUE(QFileInfo::exists(Out(QStringLiteral("thumbs/tn_photo1.jpg"))));
-    EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("thumbs/tn_photo2.jpg"))));
+    EXPECT_TRUE(QFileInfo::exists(Out(QStringLiteral("thumbs/tn_photo2.jpg"))));
     EXPECT_TRUE(fHost.Infos.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(Project().FileName));
     EXPECT_FALSE(result.PageToOpen.isEmpty()); // the index page is still shown

@@ -357,13 +357,15 @@ TEST_F(UpdateBuildTest, CancelledBuildThenUpdateGivesTheCleanGallery)
     TBuildOptions options;
     options.ExistingFiles = efUpdate;
     options.Cancel = &fHost.Cancel;
-    fHost.CancelBefore(TProgressKind::Thumbs, 2);
+    fHost.CancelBefore(TProgressKind::Images, 2);
     const TBuildResult cancelled = RunBuildCommand(MakeBuildRequest(fDoc, options), TBuildCommand::Gallery, fHost);
     ASSERT_EQ(cancelled.Outcome, TBuildOutcome::Cancelled);
 
+    // The first image and its thumbnail were made before the cancel, and
+    // recorded.
     const TBuildResult r = Build(Target());
     ASSERT_EQ(r.Outcome, TBuildOutcome::Done);
-    EXPECT_EQ(r.Summary.ImagesBuilt, 0); // made before the cancel, and recorded
+    EXPECT_EQ(r.Summary.ImagesBuilt, 2);
     EXPECT_EQ(r.Summary.ThumbsBuilt, 2);
     EXPECT_EQ(ReadTree(Target()), CleanBuild());
 }
