@@ -41,9 +41,15 @@ TEST_F(Navigation, TheBarsButtonsSelectPagesByTagNotPosition)
     ASSERT_NE(bar, nullptr);
     QStringList order;
     QList<int> tags;
+    // The buttons, top to bottom (the room below them is no button).
+    QList<TPictureButton *> buttons;
     for (int i = 0; i < bar->layout()->count(); ++i) {
-        auto *button = qobject_cast<TPictureButton *>(bar->layout()->itemAt(i)->widget());
+        QLayoutItem *item = bar->layout()->itemAt(i);
+        if (item->spacerItem())
+            continue;
+        auto *button = qobject_cast<TPictureButton *>(item->widget());
         ASSERT_NE(button, nullptr);
+        buttons << button;
         order << button->text();
         tags << button->property("tag").toInt();
     }
@@ -55,8 +61,8 @@ TEST_F(Navigation, TheBarsButtonsSelectPagesByTagNotPosition)
     EXPECT_EQ(Window->ActivePage(), 0);
 
     QSignalSpy shown(Window.get(), &TMainForm::pageShown);
-    for (int i = 0; i < bar->layout()->count(); ++i) {
-        auto *button = qobject_cast<TPictureButton *>(bar->layout()->itemAt(i)->widget());
+    for (int i = 0; i < buttons.size(); ++i) {
+        TPictureButton *button = buttons.at(i);
         QTest::mouseClick(button, Qt::LeftButton);
         const int tag = tags.at(i);
         EXPECT_EQ(Window->ActivePage(), tag);
@@ -141,7 +147,10 @@ TEST_F(Navigation, DisablingTheWindowKeepsTheControlsOwnStates)
     EXPECT_FALSE(Find("BuildAllBtn")->isEnabled());
     EXPECT_FALSE(Find("HTMLFilesEncoding")->isEnabled());
     EXPECT_TRUE(Find("CancelBuildBtn")->isEnabled());
+    // The build has read its memory budget: the box waits for the next one.
+    EXPECT_FALSE(Find("MemoryLimitSpinEdit")->isEnabled());
     Window->EnableAllControls();
+    EXPECT_TRUE(Find("MemoryLimitSpinEdit")->isEnabled());
     EXPECT_TRUE(Find("FilesTabSheet")->isEnabled());
     EXPECT_TRUE(Find("BuildAllBtn")->isEnabled());
     EXPECT_TRUE(Find("CancelBuildBtn")->isHidden());

@@ -75,6 +75,10 @@ TEST_F(Screenshots, EveryPage)
             for (int t = 0; t < tabs; ++t) {
                 if (shot.Tabs)
                     shot.Tabs->setCurrentIndex(t);
+                // The thumbnail preview draws the sample picture first.
+                QSignalSpy drawn(&Window->ThumbnailPreview(), &TThumbnailPreview::shown);
+                while (Window->ThumbnailPreview().Busy())
+                    ASSERT_TRUE(drawn.wait(60000));
                 QCoreApplication::processEvents();
                 QString name = QString::number(shot.Page) + u'-' + QLatin1String(shot.Name);
                 if (shot.Tabs)

@@ -105,11 +105,14 @@ TBuildPage::TBuildPage(QWidget *parent)
                                           "0 takes half of the machine's memory. Jobs wait for it rather than swap."),
                            256, 7);
     auto *memoryRow = new QHBoxLayout;
-    memoryRow->addWidget(MakeLabel(job, QStringLiteral("&Memory for pictures (MB, 0 = automatic):"), MemoryLimit));
+    fMemoryLabel = MakeLabel(job, QStringLiteral("&Memory for pictures (MB, 0 = automatic):"), MemoryLimit);
+    memoryRow->addWidget(fMemoryLabel);
     memoryRow->addWidget(MemoryLimit);
     memoryRow->addStretch(1);
     grid->addLayout(memoryRow, 7, 0, 1, 3);
     grid->setColumnStretch(1, 1);
+    // The rows stay together at the top; a taller window leaves room below.
+    grid->setRowStretch(8, 1);
     inner->addWidget(job, 1);
 
     fButtons = new QWidget(this);
@@ -186,6 +189,9 @@ void TBuildPage::SetBuilding(bool building)
     fSettings->setEnabled(!building);
     fButtons->setEnabled(!building);
     ShowWhenReady->setEnabled(!building);
+    // A running build has read its memory budget already.
+    fMemoryLabel->setEnabled(!building);
+    MemoryLimit->setEnabled(!building);
     CancelBtn->setVisible(building);
     CancelBtn->setEnabled(building);
 }
@@ -205,10 +211,8 @@ void TBuildPage::ShowCancelled(int imagesBuilt, int thumbsBuilt)
         else if (kind == TProgressKind::Thumbs)
             made = thumbsBuilt;
         static const char *const kWhat[] = {"Images", "Thumbnails", "Image Pages", "Thumbnail Pages", "CSS Files"};
-        fLabels[i]->setText(QStringLiteral("Cancelled - %1/%2 %3 built.")
-                                .arg(made)
-                                .arg(fTotals[i])
-                                .arg(QLatin1String(kWhat[i])));
+        fLabels[i]->setText(
+            QStringLiteral("Cancelled - %1/%2 %3 built.").arg(made).arg(fTotals[i]).arg(QLatin1String(kWhat[i])));
     }
     ProgressBar->setValue(0);
 }

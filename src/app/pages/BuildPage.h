@@ -69,5 +69,6 @@ private:
     int fCurrent[5] = {};
     QWidget *fSettings = nullptr;
     QWidget *fButtons = nullptr;
+    QLabel *fMemoryLabel = nullptr;
     QMovie *fMovie;
 };

@@ -84,9 +84,14 @@ QWidget *TGeneralPage::MakeColorsGroup()
                                       QStringLiteral("delete")),
                     1, 3);
     TButtonEdit *image = MakeFileBox(group, "BackgroundImage", QStringLiteral("Gallery background image file"));
-    grid->addWidget(MakeLabel(group, QStringLiteral("Background image (disables drop shadow):"), image), 2, 0, 1, 4);
+    QLabel *imageLabel = MakeLabel(group, QStringLiteral("Background image (disables drop shadow):"), image);
+    // Two lines when the column is narrow, so the page needs no wider window.
+    imageLabel->setWordWrap(true);
+    grid->addWidget(imageLabel, 2, 0, 1, 4);
     grid->addWidget(image, 3, 0, 1, 4);
     grid->setColumnStretch(1, 1);
+    // The box stays under its caption; the room left over goes below.
+    grid->setRowStretch(4, 1);
     return group;
 }
 
@@ -103,8 +108,8 @@ QWidget *TGeneralPage::MakeAdvancedGroup()
     grid->addWidget(encoding, 0, 1, 1, 2);
     QComboBox *font = MakeList(group, "FontFamilyList", "FontFamily",
                                QStringLiteral("The font family that all web pages in your site will use"));
-    font->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    font->setMinimumContentsLength(16);
+    // Six short lists of names: each is shown whole.
+    font->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     grid->addWidget(MakeLabel(group, QStringLiteral("Font family:"), font), 1, 0);
     grid->addWidget(font, 1, 1, 1, 2);
     QComboBox *target = MakeList(group, "LinksTarget", "LinksTarget",

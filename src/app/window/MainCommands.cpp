@@ -217,7 +217,8 @@ QWidget *TMainForm::MakeNavBar()
         button->SetColours({kNavFace, kNavDown, kNavDown, kNavDown, kNavHot});
         button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
         fNavButtons->addButton(button, kPages[i].Tag);
-        column->addWidget(button);
+        // The buttons share the bar's height up to a limit (below).
+        column->addWidget(button, 1000);
         width = std::max(width, button->sizeHint().width());
         // A click on the page already shown changes no state, so the group
         // lets the button leave its action alone; the page is shown again
@@ -230,6 +231,14 @@ QWidget *TMainForm::MakeNavBar()
         });
     }
     fNavBar->setFixedWidth(width);
+    // In a tall window the buttons stop a little above their own height and
+    // the bar's remaining room stays empty below them.
+    int tallest = 0;
+    for (QAbstractButton *button : fNavButtons->buttons())
+        tallest = std::max(tallest, button->sizeHint().height());
+    for (QAbstractButton *button : fNavButtons->buttons())
+        button->setMaximumHeight(tallest * 5 / 4);
+    column->addStretch(1);
     return fNavBar;
 }
 
