@@ -156,12 +156,8 @@ TBuildResult TGalleryBuilder::BuildGallery()
         CheckPictureSettings(true);
         if (fProject.imSlideShow)
             fThumbsBuilt = true;
-        fThumbsFollow = !fProject.imSlideShow;
         if (!fBuildCancelled)
-            BuildImages();
-        fThumbsFollow = false;
-        if (!fBuildCancelled && !fProject.imSlideShow)
-            BuildThumbs();
+            BuildImagesAndThumbs();
         if (!fBuildCancelled)
             WriteStyleSheet();
         if (!fBuildCancelled && fThumbsBuilt && !fProject.imSlideShow)
@@ -613,6 +609,17 @@ void TGalleryBuilder::WriteStyleSheet()
     ::WriteStyleSheet(fProject, [this](int current, int total, bool done) {
         ShowProgress(TProgressKind::StyleSheet, current, total, done);
     });
+}
+
+void TGalleryBuilder::BuildImagesAndThumbs()
+{
+    // The image jobs make the thumbnails that are due as well, from the
+    // same decode; the thumbnail stage then makes the rest.
+    fThumbsFollow = !fProject.imSlideShow;
+    BuildImages();
+    fThumbsFollow = false;
+    if (!fBuildCancelled && !fProject.imSlideShow)
+        BuildThumbs();
 }
 
 void TGalleryBuilder::BuildThumbPages()

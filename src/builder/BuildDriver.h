@@ -187,6 +187,8 @@ private:
     // EError when they cannot go on.
     void BuildImages();
     void BuildThumbs();
+    // Both, for a whole build or a shard.
+    void BuildImagesAndThumbs();
     void WriteStyleSheet();
     void BuildThumbPages();
     void BuildImagePages();

@@ -37,11 +37,7 @@ TBuildResult TGalleryBuilder::BuildShardCommand()
     try {
         fHost.ClearProgress();
         fBuildCancelled = false;
-        fThumbsFollow = !fProject.imSlideShow;
-        BuildImages();
-        fThumbsFollow = false;
-        if (!fBuildCancelled && !fProject.imSlideShow)
-            BuildThumbs();
+        BuildImagesAndThumbs();
         if (fBuildCancelled || !fStageCompleted)
             outcome = TBuildOutcome::Cancelled;
         else if (HasFailures()) {
