@@ -237,7 +237,7 @@ private:
     // and every file the build could not make before that.
     void ReportFailures(const QString &stoppedBy = QString());
     // Whether the image job of an entry makes its thumbnail too, and where.
-    QString PairedThumbFile(int index, const QString &imageFile);
+    QString PairedThumbFile(int index);
     // The thumbnail names this build writes (a shard's own).
     QSet<QString> ShardThumbNames() const;
     void AddFailure(int index, const QString &why);

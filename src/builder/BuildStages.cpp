@@ -217,7 +217,7 @@ QSet<QString> TGalleryBuilder::ShardThumbNames() const
     return names;
 }
 
-QString TGalleryBuilder::PairedThumbFile(int index, const QString &imageFile)
+QString TGalleryBuilder::PairedThumbFile(int index)
 {
     // A movie's thumbnail is made from its output image, once that is
     // written; an existing thumbnail under "Ask me" is left to its own
@@ -225,8 +225,6 @@ QString TGalleryBuilder::PairedThumbFile(int index, const QString &imageFile)
     if (!fThumbsFollow || fProject.IsMediaFile(index))
         return QString();
     const QString dest = fOutputs.ThumbsDir + QFileInfo(fOutputs.Entries[size_t(index)].ThumbName).fileName();
-    if (dest == imageFile)
-        return QString();
     switch (ExistingFiles()) {
     case efUpdate:
         return UpToDate(index, TOutputRecord::Thumb, dest) ? QString() : dest;
@@ -319,7 +317,7 @@ void TGalleryBuilder::BuildImages()
         TStageJob job{TResizeImageParams{entry.FileName, dest, entry, args, QString(), nullptr},
                       fSources.value(entry.FileName, TSourceStamp())};
         // The thumbnail that is due comes from the same decode.
-        job.Params.ThumbDestFile = PairedThumbFile(i, dest);
+        job.Params.ThumbDestFile = PairedThumbFile(i);
         if (!job.Params.ThumbDestFile.isEmpty()) {
             job.Params.ThumbArgs = thumbArgs;
             job.ThumbSlot = &fWork[size_t(i)].PairedThumb;
