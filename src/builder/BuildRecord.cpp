@@ -308,6 +308,102 @@ std::optional<TBuildRecord> TBuildRecord::Read(const QString &path, QString &not
     return r;
 }
 
+namespace {
+
+// Writes a JSON object whose small members come first, as one indented
+// document, and whose large members follow one entry a line, through a
+// buffer into the atomic file.
+class TRecordWriter
+{
+public:
+    explicit TRecordWriter(const QString &path)
+        : fFile(path, TReadOnlyPolicy::Replace)
+    {}
+
+    void Begin(const QJsonObject &head)
+    {
+        QByteArray text = QJsonDocument(head).toJson(QJsonDocument::Indented);
+        // Drop the closing brace: the large members go on after the head.
+        text.truncate(text.lastIndexOf('}'));
+        while (text.endsWith('\n') || text.endsWith(' '))
+            text.chop(1);
+        fBuffer = text;
+        fMembers = !head.isEmpty();
+    }
+
+    void BeginObject(const QString &name) { Open(name, '{'); }
+    void BeginArray(const QString &name) { Open(name, '['); }
+    void EndObject() { Close('}'); }
+    void EndArray() { Close(']'); }
+
+    void Member(const QString &key, const QJsonObject &value)
+    {
+        Next();
+        fBuffer += Quoted(key);
+        fBuffer += ": ";
+        fBuffer += QJsonDocument(value).toJson(QJsonDocument::Compact);
+        Flush(false);
+    }
+
+    void Element(const QString &value)
+    {
+        Next();
+        fBuffer += Quoted(value);
+        Flush(false);
+    }
+
+    void Commit()
+    {
+        fBuffer += "\n}\n";
+        Flush(true);
+        fFile.Commit();
+    }
+
+private:
+    static QByteArray Quoted(const QString &text)
+    {
+        // A one-element array gives the string as JSON quotes and escapes it.
+        const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+        return array.mid(1, array.size() - 2);
+    }
+
+    void Open(const QString &name, char bracket)
+    {
+        fBuffer += fMembers ? ",\n    " : "\n    ";
+        fMembers = true;
+        fBuffer += Quoted(name);
+        fBuffer += ": ";
+        fBuffer += bracket;
+        fEntries = 0;
+    }
+
+    void Close(char bracket)
+    {
+        fBuffer += fEntries > 0 ? "\n    " : "";
+        fBuffer += bracket;
+    }
+
+    void Next()
+    {
+        fBuffer += fEntries++ > 0 ? ",\n        " : "\n        ";
+    }
+
+    void Flush(bool all)
+    {
+        if (all || fBuffer.size() >= (1 << 20)) {
+            fFile.Write(fBuffer);
+            fBuffer.clear();
+        }
+    }
+
+    TAtomicFile fFile;
+    QByteArray fBuffer;
+    bool fMembers = false;
+    qint64 fEntries = 0;
+};
+
+} // namespace
+
 void TBuildRecord::Write(const QString &path) const
 {
     QJsonObject root;
@@ -330,25 +426,6 @@ void TBuildRecord::Write(const QString &path) const
     for (auto it = SettingSets.cbegin(); it != SettingSets.cend(); ++it)
         sets.insert(it.key(), ValuesToJson(it.value()));
     root.insert(QStringLiteral("settings"), sets);
-    QJsonObject outputs;
-    for (auto it = Outputs.cbegin(); it != Outputs.cend(); ++it) {
-        const TOutputRecord &o = it.value();
-        outputs.insert(it.key(), QJsonObject{{QStringLiteral("kind"), o.Kind == TOutputRecord::Image
-                                                                          ? QStringLiteral("image")
-                                                                          : QStringLiteral("thumbnail")},
-                                             {QStringLiteral("source"), SourceToJson(o.Source)},
-                                             {QStringLiteral("entry"), o.Entry},
-                                             {QStringLiteral("settings"), o.Settings},
-                                             {QStringLiteral("width"), o.Width},
-                                             {QStringLiteral("height"), o.Height},
-                                             {QStringLiteral("bytes"), double(o.Bytes)},
-                                             {QStringLiteral("modified"), double(o.ModifiedMs)}});
-    }
-    root.insert(QStringLiteral("outputs"), outputs);
-    QStringList files = Files;
-    files.sort();
-    files.removeDuplicates();
-    root.insert(QStringLiteral("files"), QJsonArray::fromStringList(files));
     QJsonObject random;
     for (auto it = RandomNames.cbegin(); it != RandomNames.cend(); ++it) {
         bool any = false;
@@ -359,5 +436,35 @@ void TBuildRecord::Write(const QString &path) const
     }
     if (!random.isEmpty())
         root.insert(QStringLiteral("randomNames"), random);
-    WriteFileAtomically(path, QJsonDocument(root).toJson(QJsonDocument::Indented), TReadOnlyPolicy::Replace);
+
+    // The outputs and the files run to hundreds of thousands in a large
+    // gallery: each is written on a line of its own as it comes, instead of
+    // building the whole document in memory first.
+    TRecordWriter writer(path);
+    writer.Begin(root);
+    QStringList keys = Outputs.keys();
+    keys.sort(); // in a steady order, as a person compares two records
+    writer.BeginObject(QStringLiteral("outputs"));
+    for (const QString &key : std::as_const(keys)) {
+        const TOutputRecord &o = Outputs[key];
+        writer.Member(key, QJsonObject{{QStringLiteral("kind"), o.Kind == TOutputRecord::Image
+                                                                        ? QStringLiteral("image")
+                                                                        : QStringLiteral("thumbnail")},
+                                           {QStringLiteral("source"), SourceToJson(o.Source)},
+                                           {QStringLiteral("entry"), o.Entry},
+                                           {QStringLiteral("settings"), o.Settings},
+                                           {QStringLiteral("width"), o.Width},
+                                           {QStringLiteral("height"), o.Height},
+                                           {QStringLiteral("bytes"), double(o.Bytes)},
+                                           {QStringLiteral("modified"), double(o.ModifiedMs)}});
+    }
+    writer.EndObject();
+    QStringList files = Files;
+    files.sort();
+    files.removeDuplicates();
+    writer.BeginArray(QStringLiteral("files"));
+    for (const QString &file : std::as_const(files))
+        writer.Element(file);
+    writer.EndArray();
+    writer.Commit();
 }

@@ -12,8 +12,8 @@
 #include <optional>
 
 // The build record: what the last build left in the target folder, kept in
-// the target folder itself (BuildRecordName) as indented JSON a person can
-// read. An update build compares the project with it and makes again only
+// the target folder itself (BuildRecordName) as JSON a person can read:
+// indented, with one line for each output and each file. An update build compares the project with it and makes again only
 // what changed; a sharded build leaves one partial record per shard, which
 // the page build merges.
 
