@@ -223,6 +223,108 @@ QJsonObject ValuesToJson(const TSettingValues &values)
 
 } // namespace
 
+namespace {
+
+// One output of a record; false, with why, when it is not one.
+bool OutputFromJson(const QString &key, const QJsonObject &o, TOutputRecord &out, QString &why)
+{
+    if (!IsInsideTarget(key)) {
+        why = QStringLiteral("it names %1, which is outside the target folder").arg(key);
+        return false;
+    }
+    const QString kind = o.value(QStringLiteral("kind")).toString();
+    if (kind != QLatin1String("image") && kind != QLatin1String("thumbnail")) {
+        why = QStringLiteral("%1 is neither an image nor a thumbnail").arg(key);
+        return false;
+    }
+    out.Kind = kind == QLatin1String("image") ? TOutputRecord::Image : TOutputRecord::Thumb;
+    out.Source = SourceFromJson(o.value(QStringLiteral("source")).toObject());
+    out.Entry = o.value(QStringLiteral("entry")).toString();
+    out.Settings = o.value(QStringLiteral("settings")).toString();
+    out.Width = o.value(QStringLiteral("width")).toInt();
+    out.Height = o.value(QStringLiteral("height")).toInt();
+    out.Bytes = qint64(o.value(QStringLiteral("bytes")).toDouble(-1));
+    out.ModifiedMs = qint64(o.value(QStringLiteral("modified")).toDouble());
+    return true;
+}
+
+bool FileFromJson(const QString &name, QStringList &files, QString &why)
+{
+    if (!IsInsideTarget(name)) {
+        why = QStringLiteral("it names %1, which is outside the target folder").arg(name);
+        return false;
+    }
+    files << name;
+    return true;
+}
+
+// One "key": value line of a member written a line for each entry, without
+// its comma.
+QByteArray EntryText(QByteArray line)
+{
+    line = line.trimmed();
+    if (line.endsWith(','))
+        line.chop(1);
+    return line;
+}
+
+// Reads a record laid out as TRecordWriter writes it (the head, then one
+// line for each output and each file) a line at a time, so that a large
+// record never sits in memory whole, beside what it is read into. False
+// when the file is laid out otherwise (a person may have reformatted it) or
+// holds anything unexpected: it is then read whole, which tells why.
+bool ReadByLines(QFile &file, QJsonObject &head, TBuildRecord &r)
+{
+    QByteArray headText;
+    QByteArray line;
+    for (;;) {
+        line = file.readLine();
+        if (line.isEmpty())
+            return false;
+        if (line == "    \"outputs\": {\n")
+            break;
+        headText += line;
+    }
+    headText = headText.trimmed();
+    if (headText.endsWith(','))
+        headText.chop(1);
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(headText + "\n}", &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return false;
+    head = doc.object();
+    if (head.value(QStringLiteral("format")).toInt(0) != BuildRecordFormat)
+        return false;
+    QString why;
+    for (;;) {
+        line = file.readLine();
+        if (line == "    },\n")
+            break;
+        const QJsonDocument entry = QJsonDocument::fromJson("{" + EntryText(line) + "}", &error);
+        if (error.error != QJsonParseError::NoError || !entry.isObject() || entry.object().size() != 1)
+            return false;
+        const QJsonObject member = entry.object();
+        TOutputRecord out;
+        if (!OutputFromJson(member.begin().key(), member.begin().value().toObject(), out, why))
+            return false;
+        r.Outputs.insert(member.begin().key(), out);
+    }
+    if (file.readLine() != "    \"files\": [\n")
+        return false;
+    for (;;) {
+        line = file.readLine();
+        if (line == "    ]\n")
+            break;
+        const QJsonDocument entry = QJsonDocument::fromJson("[" + EntryText(line) + "]", &error);
+        if (error.error != QJsonParseError::NoError || entry.array().size() != 1 ||
+            !entry.array().first().isString() || !FileFromJson(entry.array().first().toString(), r.Files, why))
+            return false;
+    }
+    return file.readLine().trimmed() == "}" && file.atEnd();
+}
+
+} // namespace
+
 std::optional<TBuildRecord> TBuildRecord::Read(const QString &path, QString &note)
 {
     note.clear();
@@ -237,19 +339,26 @@ std::optional<TBuildRecord> TBuildRecord::Read(const QString &path, QString &not
                    .arg(QDir::toNativeSeparators(path), file.errorString());
         return std::nullopt;
     }
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
     const auto damaged = [&](const QString &why) {
         note = QStringLiteral("The build record %1 is damaged (%2): every file is made again.")
                    .arg(QDir::toNativeSeparators(path), why);
         return std::nullopt;
     };
-    if (error.error != QJsonParseError::NoError)
-        return damaged(error.errorString());
-    if (!doc.isObject())
-        return damaged(QStringLiteral("it holds no object"));
-    const QJsonObject root = doc.object();
     TBuildRecord r;
+    QJsonObject root;
+    const bool byLines = ReadByLines(file, root, r);
+    if (!byLines) {
+        r = TBuildRecord();
+        if (!file.seek(0))
+            return damaged(file.errorString());
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+        if (error.error != QJsonParseError::NoError)
+            return damaged(error.errorString());
+        if (!doc.isObject())
+            return damaged(QStringLiteral("it holds no object"));
+        root = doc.object();
+    }
     r.Format = root.value(QStringLiteral("format")).toInt(0);
     r.Program = root.value(QStringLiteral("program")).toString();
     if (r.Format > BuildRecordFormat) {
@@ -274,29 +383,19 @@ std::optional<TBuildRecord> TBuildRecord::Read(const QString &path, QString &not
             values.insert(v.key(), v.value().toString());
         r.SettingSets.insert(it.key(), values);
     }
-    const QJsonObject outputs = root.value(QStringLiteral("outputs")).toObject();
-    for (auto it = outputs.begin(); it != outputs.end(); ++it) {
-        if (!IsInsideTarget(it.key()))
-            return damaged(QStringLiteral("it names %1, which is outside the target folder").arg(it.key()));
-        const QJsonObject o = it.value().toObject();
-        TOutputRecord out;
-        const QString kind = o.value(QStringLiteral("kind")).toString();
-        if (kind != QLatin1String("image") && kind != QLatin1String("thumbnail"))
-            return damaged(QStringLiteral("%1 is neither an image nor a thumbnail").arg(it.key()));
-        out.Kind = kind == QLatin1String("image") ? TOutputRecord::Image : TOutputRecord::Thumb;
-        out.Source = SourceFromJson(o.value(QStringLiteral("source")).toObject());
-        out.Entry = o.value(QStringLiteral("entry")).toString();
-        out.Settings = o.value(QStringLiteral("settings")).toString();
-        out.Width = o.value(QStringLiteral("width")).toInt();
-        out.Height = o.value(QStringLiteral("height")).toInt();
-        out.Bytes = qint64(o.value(QStringLiteral("bytes")).toDouble(-1));
-        out.ModifiedMs = qint64(o.value(QStringLiteral("modified")).toDouble());
-        r.Outputs.insert(it.key(), out);
-    }
-    for (const QJsonValue v : root.value(QStringLiteral("files")).toArray()) {
-        if (!IsInsideTarget(v.toString()))
-            return damaged(QStringLiteral("it names %1, which is outside the target folder").arg(v.toString()));
-        r.Files << v.toString();
+    if (!byLines) {
+        QString why;
+        const QJsonObject outputs = root.value(QStringLiteral("outputs")).toObject();
+        for (auto it = outputs.begin(); it != outputs.end(); ++it) {
+            TOutputRecord out;
+            if (!OutputFromJson(it.key(), it.value().toObject(), out, why))
+                return damaged(why);
+            r.Outputs.insert(it.key(), out);
+        }
+        for (const QJsonValue v : root.value(QStringLiteral("files")).toArray()) {
+            if (!FileFromJson(v.toString(), r.Files, why))
+                return damaged(why);
+        }
     }
     const QJsonObject random = root.value(QStringLiteral("randomNames")).toObject();
     for (auto it = random.begin(); it != random.end(); ++it) {

@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -319,6 +320,10 @@ TEST_F(UpdateBuildTest, AnUnusableRecordMeansAWholeBuildWithANote)
         {"damaged", "{\"format\": 1, \"outputs\": {", "is damaged"},
         {"newer", "{\"format\": 99, \"program\": \"Lumafold 9\"}", "was written by a newer version (Lumafold 9)"},
         {"outside", "{\"format\": 1, \"outputs\": {\"../mine.txt\": {\"kind\": \"image\"}}}", "outside the target"},
+        {"outside, one line an output",
+         "{\n    \"format\": 1,\n    \"outputs\": {\n        \"../mine.txt\": {\"kind\": \"image\"}\n    },\n"
+         "    \"files\": [\n    ]\n}\n",
+         "outside the target"},
         {"not an object", "[1, 2]", "is damaged"},
     };
     ASSERT_EQ(Build(Target(), efOverwrite).Outcome, TBuildOutcome::Done);
@@ -346,6 +351,46 @@ TEST_F(UpdateBuildTest, AnUnusableRecordMeansAWholeBuildWithANote)
         QString note;
         EXPECT_TRUE(TBuildRecord::Read(RecordPath(), note).has_value()) << note.toStdString();
     }
+}
+
+TEST_F(UpdateBuildTest, ARecordLaidOutAnewByHandReadsTheSame)
+{
+    ASSERT_EQ(Build(Target(), efOverwrite).Outcome, TBuildOutcome::Done);
+    QString note;
+    const std::optional<TBuildRecord> written = TBuildRecord::Read(RecordPath(), note);
+    ASSERT_TRUE(written.has_value()) << note.toStdString();
+    ASSERT_EQ(written->Outputs.size(), 6);
+    {
+        // All on one line, as a JSON tool leaves it.
+        QFile f(RecordPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray compact = QJsonDocument::fromJson(f.readAll()).toJson(QJsonDocument::Compact);
+        ASSERT_FALSE(compact.isEmpty());
+        f.resize(0);
+        f.write(compact);
+    }
+    const std::optional<TBuildRecord> reread = TBuildRecord::Read(RecordPath(), note);
+    ASSERT_TRUE(reread.has_value()) << note.toStdString();
+    EXPECT_EQ(reread->Files, written->Files);
+    EXPECT_EQ(reread->PagesInput, written->PagesInput);
+    EXPECT_EQ(reread->SettingSets, written->SettingSets);
+    ASSERT_EQ(reread->Outputs.keys().size(), written->Outputs.size());
+    for (auto it = written->Outputs.cbegin(); it != written->Outputs.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        ASSERT_TRUE(reread->Outputs.contains(it.key()));
+        const TOutputRecord &a = it.value(), &b = reread->Outputs[it.key()];
+        EXPECT_EQ(a.Kind, b.Kind);
+        EXPECT_EQ(a.Source.Path, b.Source.Path);
+        EXPECT_EQ(a.Source.Hash, b.Source.Hash);
+        EXPECT_EQ(a.Source.ModifiedMs, b.Source.ModifiedMs);
+        EXPECT_EQ(a.Entry, b.Entry);
+        EXPECT_EQ(a.Settings, b.Settings);
+        EXPECT_EQ(a.Width, b.Width);
+        EXPECT_EQ(a.Bytes, b.Bytes);
+        EXPECT_EQ(a.ModifiedMs, b.ModifiedMs);
+    }
+    const TBuildResult r = Build(Target());
+    EXPECT_EQ(r.Summary.ImagesBuilt + r.Summary.ThumbsBuilt, 0);
 }
 
 TEST_F(UpdateBuildTest, CancelledBuildThenUpdateGivesTheCleanGallery)
