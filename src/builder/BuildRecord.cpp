@@ -54,6 +54,13 @@ QByteArray HashFile(const QString &path)
     return QByteArray(reinterpret_cast<const char *>(digest.digest), sizeof digest.digest).toHex();
 }
 
+QByteArray HashBytes(const char *data, std::size_t size)
+{
+    XXH128_canonical_t digest;
+    XXH128_canonicalFromHash(&digest, XXH3_128bits(data, size));
+    return QByteArray(reinterpret_cast<const char *>(digest.digest), sizeof digest.digest).toHex();
+}
+
 QString EntryStamp(const TFileInfo &entry)
 {
     return QStringLiteral("rotate %1, flip %2, frame %3 at %4")

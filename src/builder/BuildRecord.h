@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <optional>
 
 // The build record: what the last build left in the target folder, kept in
@@ -35,6 +36,8 @@ struct TSourceStamp
 TSourceStamp StatSource(const QString &path);
 // The hexadecimal content hash of a file, or empty when it cannot be read.
 QByteArray HashFile(const QString &path);
+// The same hash of a file's content already in memory.
+QByteArray HashBytes(const char *data, std::size_t size);
 
 // One built picture: the output image or the thumbnail of an entry.
 struct TOutputRecord

@@ -70,6 +70,8 @@ struct TStageJob
     TSourceStamp Known;
     // Where the outcome of the thumbnail goes when the job makes one too.
     TJobOutcome *ThumbSlot = nullptr;
+    // The source's size and time, taken before its content is read.
+    TSourceStamp Stamp;
 };
 
 // Each job leaves its outcome in its own slot; the slots are read only
@@ -92,10 +94,13 @@ void Take(const TOutputResult &result, const QString &dest, const TSourceStamp &
 
 void RunJob(const TStageJob &stageJob, TJobOutcome &outcome)
 {
-    TSourceStamp source = StatSource(stageJob.Params.FileInfo.FileName);
+    TSourceStamp source = stageJob.Stamp;
     const TSourceStamp &known = stageJob.Known;
+    const TFileBytes &bytes = stageJob.Params.SourceBytes;
     if (!known.Hash.isEmpty() && known.Size == source.Size && known.ModifiedMs == source.ModifiedMs)
         source.Hash = known.Hash;
+    else if (bytes && stageJob.Params.SourceFile == source.Path)
+        source.Hash = HashBytes(bytes.Data(), bytes.Size()); // what the job decodes is what it hashes
     else if (source.Size >= 0)
         source.Hash = HashFile(source.Path);
     TResizeImageThread job(stageJob.Params);
@@ -105,14 +110,23 @@ void RunJob(const TStageJob &stageJob, TJobOutcome &outcome)
         Take(job.Thumb(), stageJob.Params.ThumbDestFile, source, *stageJob.ThumbSlot);
 }
 
-// What a job's picture holds in memory once decoded; a file whose header
-// cannot be read (a camera RAW file) counts as a picture of 24 megapixels.
-std::int64_t JobMemory(const TResizeImageParams &job)
+// Reads what a job needs of its source before the job starts: its size and
+// time, and a JPEG's whole content, from which the job then takes the
+// hash, the header, the markers and the pixels (one open and one read of
+// the file per build). Returns what the job holds in memory: the bytes and
+// the decoded picture; a file whose header cannot be read (a camera RAW
+// file) counts as a picture of 24 megapixels.
+std::int64_t OpenSource(TStageJob &job)
 {
+    TResizeImageParams &params = job.Params;
+    job.Stamp = StatSource(params.FileInfo.FileName);
     int width = 0, height = 0;
-    if (!ReadImageSize(job.SourceFile, width, height))
-        return PictureMemory(6000, 4000);
-    return PictureMemory(width, height);
+    params.SourceBytes = ReadHeldJpeg(params.SourceFile);
+    if (params.SourceBytes && JpegFrameSize(params.SourceBytes, width, height))
+        return PictureMemory(width, height) + std::int64_t(params.SourceBytes.Size());
+    if (!ReadImageSize(params.SourceFile, width, height))
+        return PictureMemory(6000, 4000) + std::int64_t(params.SourceBytes.Size());
+    return PictureMemory(width, height) + std::int64_t(params.SourceBytes.Size());
 }
 
 // Runs the jobs of a stage on a pool while the user sees the files in order:
@@ -133,7 +147,7 @@ bool RunStageJobs(Progress progress, Cancel cancelAsked, int count, int workers,
         std::optional<TStageJob> job = prepare(i);
         if (!job)
             continue;
-        const std::int64_t memory = JobMemory(job->Params);
+        const std::int64_t memory = OpenSource(*job);
         budget.Acquire(memory);
         pool.Submit([job = std::move(*job), slot = &outcomes[size_t(i)], &budget, memory] {
             RunJob(job, *slot);
@@ -314,8 +328,9 @@ void TGalleryBuilder::BuildImages()
                     fSummary.FailedCopies << failure;
             }
         }
-        TStageJob job{TResizeImageParams{entry.FileName, dest, entry, args, QString(), nullptr},
-                      fSources.value(entry.FileName, TSourceStamp())};
+        TStageJob job;
+        job.Params = TResizeImageParams{entry.FileName, dest, entry, args, QString(), nullptr, TFileBytes()};
+        job.Known = fSources.value(entry.FileName, TSourceStamp());
         // The thumbnail that is due comes from the same decode.
         job.Params.ThumbDestFile = PairedThumbFile(i);
         if (!job.Params.ThumbDestFile.isEmpty()) {
@@ -435,8 +450,9 @@ void TGalleryBuilder::BuildThumbs()
         }
         fHost.ShowStatus(TBuildStatus::CreatingThumbnail);
         fHost.ShowCurrentFile(QFileInfo(dest).fileName());
-        TStageJob job{TResizeImageParams{entry.FileName, dest, entry, args, QString(), nullptr},
-                      fSources.value(entry.FileName, TSourceStamp())};
+        TStageJob job;
+        job.Params = TResizeImageParams{entry.FileName, dest, entry, args, QString(), nullptr, TFileBytes()};
+        job.Known = fSources.value(entry.FileName, TSourceStamp());
         const bool movie = fImagesBuilt && fProject.IsMediaFile(i);
         if (movie && fWork[size_t(i)].Image == TEntryState::Failed) {
             // Its thumbnail is made from the image that could not be: the

@@ -3,6 +3,7 @@
 #include "project/Errors.h"
 #include "project/RegularFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,8 +12,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include <libraw/libraw.h>
+#include <sys/mman.h>
 
 namespace {
 
@@ -67,12 +71,11 @@ constexpr int MarkerCOM = 0xFE;
 // MaxCommentBytes together. Other application markers stay behind: only
 // what a viewer shows travels on with the pixels (the loader gives Exif,
 // XMP and the colour profile). Reading stops at the first scan or at damage.
-QList<TJpegMarker> ReadCopiedMarkers(const QString &fileName)
+QList<TJpegMarker> ReadCopiedMarkers(QIODevice &file)
 {
     QList<TJpegMarker> markers;
     qsizetype total = 0;
-    QFile file(fileName);
-    if (!OpenRegularFile(file) || file.read(2) != QByteArray("\xFF\xD8", 2))
+    if (file.read(2) != QByteArray("\xFF\xD8", 2))
         return markers;
     for (;;) {
         char byte = 0;
@@ -109,29 +112,40 @@ QList<TJpegMarker> ReadCopiedMarkers(const QString &fileName)
 
 } // namespace
 
-TPictureSource::TPictureSource(const QString &fileName, bool autoOrient)
+TPictureSource::TPictureSource(const QString &fileName, bool autoOrient, TFileBytes bytes)
     : fFileName(fileName)
+    , fBytes(std::move(bytes))
 {
-    if (!QFileInfo::exists(fileName))
-        Fail(fileName, QStringLiteral("the file does not exist"));
-    // Only a regular file is read: a FIFO or a device would hold the open
-    // or the read for good.
-    {
+    if (fBytes) {
+        fIsJpeg = true;
+    } else {
+        if (!QFileInfo::exists(fileName))
+            Fail(fileName, QStringLiteral("the file does not exist"));
+        // Only a regular file is read: a FIFO or a device would hold the
+        // open or the read for good.
         QFile file(fileName);
         QString why;
         if (!OpenRegularFile(file, &why))
             Fail(fileName, why);
+        if (IsRawFileName(fileName)) {
+            OpenRaw(autoOrient);
+        } else {
+            // JPEG, by far the most common, goes straight to its loader,
+            // from memory when it is not too large: one read of the file
+            // serves the header, the markers and the pixels. The library
+            // tells every other format by content.
+            fIsJpeg = file.peek(3) == QByteArray("\xFF\xD8\xFF", 3);
+            if (fIsJpeg && file.size() <= MaxHeldJpegBytes) {
+                fBytes = TFileBytes::ReadAll(file, file.size(), &why);
+                if (!fBytes)
+                    Fail(fileName, why);
+            }
+        }
     }
-    if (IsRawFileName(fileName)) {
-        OpenRaw(autoOrient);
-    } else {
-        // JPEG, by far the most common, goes straight to its loader; the
-        // library tells every other format by content.
-        fIsJpeg = StartsLikeJpeg(fileName);
+    if (!fRaw) {
         const QByteArray path = QFile::encodeName(fileName);
         try {
-            fHeader = fIsJpeg ? vips::VImage::jpegload(path.constData(), LoadOptions())
-                              : vips::VImage::new_from_file(path.constData(), LoadOptions());
+            fHeader = fIsJpeg ? LoadJpeg(LoadOptions()) : vips::VImage::new_from_file(path.constData(), LoadOptions());
         } catch (const vips::VError &e) {
             Fail(fileName, fIsJpeg ? DecodeFailureCause(QString::fromUtf8(e.what()))
                                    : QStringLiteral("it is not a picture that can be read"));
@@ -143,14 +157,29 @@ TPictureSource::TPictureSource(const QString &fileName, bool autoOrient)
         fMetadata.Exif = BlobOf(fHeader, VIPS_META_EXIF_NAME);
         fMetadata.Xmp = BlobOf(fHeader, VIPS_META_XMP_NAME);
         fMetadata.Icc = BlobOf(fHeader, VIPS_META_ICC_NAME);
-        if (fIsJpeg)
-            fMetadata.Markers = ReadCopiedMarkers(fileName);
+        if (fBytes) {
+            QBuffer buffer;
+            buffer.setData(QByteArray::fromRawData(fBytes.Data(), qsizetype(fBytes.Size())));
+            buffer.open(QIODevice::ReadOnly);
+            fMetadata.Markers = ReadCopiedMarkers(buffer);
+        } else if (fIsJpeg) {
+            QFile file(fileName);
+            if (OpenRegularFile(file))
+                fMetadata.Markers = ReadCopiedMarkers(file);
+        }
         BoundMetadata(fMetadata);
     }
     if (std::int64_t(fWidth) * fHeight > MaxPicturePixels)
         Fail(fileName, QStringLiteral("the picture is too large (%1 x %2 pixels)").arg(fWidth).arg(fHeight));
     if (fWidth <= 0 || fHeight <= 0)
         Fail(fileName, QStringLiteral("the picture is empty"));
+}
+
+vips::VImage TPictureSource::LoadJpeg(vips::VOption *options) const
+{
+    if (fBytes)
+        return vips::VImage::jpegload_buffer(fBytes.Blob(), options);
+    return vips::VImage::jpegload(QFile::encodeName(fFileName).constData(), options);
 }
 
 TPictureSource::~TPictureSource() = default;
@@ -248,6 +277,203 @@ bool StartsLikeJpeg(const QString &fileName)
     return file.read(3) == QByteArray("\xFF\xD8\xFF", 3);
 }
 
+TFileBytes::~TFileBytes()
+{
+    if (fBlob)
+        vips_area_unref(VIPS_AREA(fBlob));
+}
+
+TFileBytes::TFileBytes(const TFileBytes &other)
+    : fBlob(other.fBlob)
+{
+    if (fBlob)
+        vips_area_copy(VIPS_AREA(fBlob));
+}
+
+TFileBytes &TFileBytes::operator=(const TFileBytes &other)
+{
+    if (other.fBlob)
+        vips_area_copy(VIPS_AREA(other.fBlob));
+    if (fBlob)
+        vips_area_unref(VIPS_AREA(fBlob));
+    fBlob = other.fBlob;
+    return *this;
+}
+
+const char *TFileBytes::Data() const
+{
+    return fBlob ? static_cast<const char *>(VIPS_AREA(fBlob)->data) : nullptr;
+}
+
+std::size_t TFileBytes::Size() const
+{
+    return fBlob ? VIPS_AREA(fBlob)->length : 0;
+}
+
+namespace {
+
+// Large files are read into buffers of whole pages that a pool keeps for
+// the next file once the last reader lets go of them: fresh pages would cost
+// the system a fault and a clearing for every 4 KiB of every photo, and the
+// allocator, left to itself, would keep such blocks anyway, scattered over
+// its arenas. Each buffer starts with a header that holds its capacity.
+constexpr qint64 PooledFromBytes = qint64(256) << 10;
+constexpr std::size_t PoolHeader = 64;
+constexpr std::size_t PooledBuffers = 4;
+
+class TBufferPool
+{
+public:
+    // A buffer for size bytes, or null when the system has no memory left.
+    char *Take(std::size_t size)
+    {
+        {
+            const std::lock_guard lock(fMutex);
+            auto fits = std::find_if(fFree.begin(), fFree.end(),
+                                     [size](char *base) { return Capacity(base) >= size; });
+            if (fits != fFree.end()) {
+                char *base = *fits;
+                fFree.erase(fits);
+                return base + PoolHeader;
+            }
+        }
+        // Rounded up to a whole MiB, so that photos of about one size share
+        // their buffers.
+        const std::size_t capacity = (size + (std::size_t(1) << 20) - 1) & ~((std::size_t(1) << 20) - 1);
+        void *pages = ::mmap(nullptr, capacity + PoolHeader, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED)
+            return nullptr;
+        char *base = static_cast<char *>(pages);
+        std::memcpy(base, &capacity, sizeof capacity);
+        return base + PoolHeader;
+    }
+
+    void Give(char *data)
+    {
+        char *base = data - PoolHeader;
+        {
+            const std::lock_guard lock(fMutex);
+            if (fFree.size() < PooledBuffers) {
+                fFree.push_back(base);
+                return;
+            }
+        }
+        ::munmap(base, Capacity(base) + PoolHeader);
+    }
+
+private:
+    static std::size_t Capacity(const char *base)
+    {
+        std::size_t capacity = 0;
+        std::memcpy(&capacity, base, sizeof capacity);
+        return capacity;
+    }
+
+    std::mutex fMutex;
+    std::vector<char *> fFree;
+};
+
+TBufferPool &Buffers()
+{
+    static TBufferPool pool; // lives as long as the process: loaders may free late
+    return pool;
+}
+
+int GiveBack(void *data, VipsArea *)
+{
+    Buffers().Give(static_cast<char *>(data));
+    return 0;
+}
+
+} // namespace
+
+TFileBytes TFileBytes::ReadAll(QFile &file, qint64 size, QString *why)
+{
+    TFileBytes bytes;
+    if (size <= 0) {
+        if (why)
+            *why = QStringLiteral("the file is empty");
+        return bytes;
+    }
+    const bool pooled = size >= PooledFromBytes;
+    char *data = pooled ? Buffers().Take(std::size_t(size)) : static_cast<char *>(g_try_malloc(gsize(size)));
+    if (!data) {
+        if (why)
+            *why = QStringLiteral("not enough memory");
+        return bytes;
+    }
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = file.read(data + got, size - got);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    if (got != size) {
+        if (pooled)
+            Buffers().Give(data);
+        else
+            g_free(data);
+        if (why)
+            *why = file.error() != QFileDevice::NoError ? file.errorString()
+                                                        : QStringLiteral("the file changed while it was read");
+        return bytes;
+    }
+    // The library calls the free function once the last loader and copy
+    // have let go of the bytes.
+    bytes.fBlob = vips_blob_new(reinterpret_cast<VipsCallbackFn>(pooled ? GiveBack : vips_area_free_cb), data,
+                                std::size_t(size));
+    return bytes;
+}
+
+TFileBytes ReadHeldJpeg(const QString &fileName)
+{
+    // A camera RAW file or a movie goes to its own reader, whatever it holds.
+    if (IsRawFileName(fileName) || IsMovieFileName(fileName))
+        return TFileBytes();
+    QFile file(fileName);
+    if (!OpenRegularFile(file) || file.size() > MaxHeldJpegBytes || file.peek(3) != QByteArray("\xFF\xD8\xFF", 3))
+        return TFileBytes();
+    return TFileBytes::ReadAll(file, file.size(), nullptr);
+}
+
+bool JpegFrameSize(const TFileBytes &jpeg, int &width, int &height)
+{
+    const auto *p = reinterpret_cast<const quint8 *>(jpeg.Data());
+    const std::size_t n = jpeg.Size();
+    if (n < 4 || p[0] != 0xFF || p[1] != 0xD8)
+        return false;
+    std::size_t at = 2;
+    while (at + 4 <= n) {
+        if (p[at] != 0xFF)
+            return false;
+        while (at < n && p[at] == 0xFF) // fill bytes
+            ++at;
+        if (at + 3 > n)
+            return false;
+        const int code = p[at++];
+        if (code == 0xDA || code == 0xD9) // start of scan, end of image
+            return false;
+        if (code == 0x01 || (code >= 0xD0 && code <= 0xD7)) // no length field
+            continue;
+        const std::size_t length = (std::size_t(p[at]) << 8) | p[at + 1];
+        if (length < 2 || at + length > n)
+            return false;
+        // Every start of frame but the Huffman and arithmetic tables that
+        // share its range of codes.
+        const bool frame = code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+        if (frame) {
+            if (length < 7)
+                return false;
+            height = (int(p[at + 3]) << 8) | p[at + 4];
+            width = (int(p[at + 5]) << 8) | p[at + 6];
+            return width > 0 && height > 0;
+        }
+        at += length;
+    }
+    return false;
+}
+
 namespace {
 std::atomic<std::int64_t> DecodeCount{0};
 } // namespace
@@ -297,6 +523,6 @@ vips::VImage TPictureSource::LoadShrunk(int shrink, const std::vector<double> &b
         return ToRgb(LoadRaw(false), background);
     vips::VImage image = fHeader;
     if (fIsJpeg && (shrink == 2 || shrink == 4 || shrink == 8))
-        image = vips::VImage::jpegload(QFile::encodeName(fFileName).constData(), LoadOptions()->set("shrink", shrink));
+        image = LoadJpeg(LoadOptions()->set("shrink", shrink));
     return ToRgb(image, background);
 }

@@ -3,6 +3,7 @@
 #include "imaging/JpegWriter.h"
 #include "project/FileNames.h"
 
+#include <QFile>
 #include <QString>
 
 #include <cstdint>
@@ -19,6 +20,46 @@ QString DecodeFailureCause(const QString &libraryText);
 // True when the file holds JPEG data (by content, whatever its name): the
 // decoder shrinks such a picture while it loads.
 bool StartsLikeJpeg(const QString &fileName);
+
+// A file's bytes held in memory and shared, without a copy, between the
+// steps that read them: the size, the content hash, the metadata and the
+// decoder, which may still pull pixels from them after the step that read
+// the file has ended. Copies share the bytes; empty when nothing is held.
+class TFileBytes
+{
+public:
+    TFileBytes() = default;
+    ~TFileBytes();
+    TFileBytes(const TFileBytes &other);
+    TFileBytes &operator=(const TFileBytes &other);
+
+    explicit operator bool() const { return fBlob != nullptr; }
+    const char *Data() const;
+    std::size_t Size() const;
+    // For the image library's loaders from memory.
+    VipsBlob *Blob() const { return fBlob; }
+
+    // Reads the rest of an open file, which holds size bytes. Empty, with
+    // why, when it cannot be read whole.
+    static TFileBytes ReadAll(QFile &file, qint64 size, QString *why);
+
+private:
+    VipsBlob *fBlob = nullptr;
+};
+
+// The largest JPEG file held in memory while a picture is made from it;
+// a larger one is read from its file as it decodes.
+inline constexpr qint64 MaxHeldJpegBytes = qint64(64) << 20;
+
+// A JPEG file read whole, with one open and one read, for everything a
+// build asks of it. Empty when the file is no JPEG (by content), is larger
+// than MaxHeldJpegBytes or cannot be read: opening the picture then says
+// why.
+TFileBytes ReadHeldJpeg(const QString &fileName);
+
+// The stored size of a JPEG from its frame header; false when there is no
+// frame header with a size before the first scan.
+bool JpegFrameSize(const TFileBytes &jpeg, int &width, int &height);
 
 // A picture larger than this many pixels is refused before it is decoded.
 inline constexpr std::int64_t MaxPicturePixels = std::int64_t(16384) * 16384;
@@ -37,8 +78,10 @@ class TPictureSource
 public:
     // Throws EFileError naming the file when it cannot be read as a picture
     // or claims more than MaxPicturePixels pixels. autoOrient only matters
-    // for RAW files, which the decoder turns upright itself.
-    TPictureSource(const QString &fileName, bool autoOrient);
+    // for RAW files, which the decoder turns upright itself. bytes are the
+    // file's content when the caller has read it already (ReadHeldJpeg);
+    // otherwise a JPEG of at most MaxHeldJpegBytes is read here, whole.
+    TPictureSource(const QString &fileName, bool autoOrient, TFileBytes bytes = TFileBytes());
     ~TPictureSource();
     TPictureSource(const TPictureSource &) = delete;
     TPictureSource &operator=(const TPictureSource &) = delete;
@@ -78,6 +121,7 @@ private:
     int fOrientation = 1;
     bool fIsJpeg = false;
     bool fProfileValid = true;
+    TFileBytes fBytes;
     TJpegMetadata fMetadata;
     vips::VImage fHeader;
     std::unique_ptr<LibRaw> fRaw;
@@ -85,4 +129,5 @@ private:
     void OpenRaw(bool autoOrient);
     vips::VImage LoadRaw(bool halfSize);
     vips::VImage ToRgb(vips::VImage image, const std::vector<double> &background);
+    vips::VImage LoadJpeg(vips::VOption *options) const;
 };

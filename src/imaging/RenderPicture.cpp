@@ -201,12 +201,13 @@ TDecoded Decode(TOpenedPicture &picture, const TPixelSize &size, const std::vect
 
 } // namespace
 
-TRenderedPicture RenderPicture(const QString &sourceFile, const TFileInfo &entry, const TPictureArgs &args)
+TRenderedPicture RenderPicture(const QString &sourceFile, const TFileInfo &entry, const TPictureArgs &args,
+                               const TFileBytes &bytes)
 {
     const TRenderer renderer(entry, args);
     if (IsMovieFileName(sourceFile))
         return renderer.RenderMovie(sourceFile);
-    TPictureSource source(sourceFile, args.AutoOrient);
+    TPictureSource source(sourceFile, args.AutoOrient, bytes);
     TOpenedPicture picture{source, args.AutoOrient ? source.Orientation() : 1};
     TDecoded decoded = Decode(picture, renderer.DecodeSize(picture), renderer.Background());
     if (!renderer.TurnsByQuarters())
@@ -215,19 +216,19 @@ TRenderedPicture RenderPicture(const QString &sourceFile, const TFileInfo &entry
 }
 
 TRenderedPair RenderImageAndThumb(const QString &sourceFile, const TFileInfo &entry, const TPictureArgs &imageArgs,
-                                  const TPictureArgs &thumbArgs)
+                                  const TPictureArgs &thumbArgs, const TFileBytes &bytes)
 {
     const TRenderer image(entry, imageArgs), thumb(entry, thumbArgs);
     auto apart = [&] {
-        return TRenderedPair{RenderPicture(sourceFile, entry, imageArgs),
-                             RenderPicture(sourceFile, entry, thumbArgs)};
+        return TRenderedPair{RenderPicture(sourceFile, entry, imageArgs, bytes),
+                             RenderPicture(sourceFile, entry, thumbArgs, bytes)};
     };
     // Outputs that decode differently are made apart: a movie (its frame
     // is not decoded here), or settings that do not agree on how.
     if (IsMovieFileName(sourceFile) || imageArgs.AutoOrient != thumbArgs.AutoOrient ||
         imageArgs.Background != thumbArgs.Background)
         return apart();
-    TPictureSource source(sourceFile, imageArgs.AutoOrient);
+    TPictureSource source(sourceFile, imageArgs.AutoOrient, bytes);
     TOpenedPicture picture{source, imageArgs.AutoOrient ? source.Orientation() : 1};
     const TPixelSize imageSize = image.DecodeSize(picture), thumbSize = thumb.DecodeSize(picture);
     // A thumbnail larger than its image needs a finer decode of its own.

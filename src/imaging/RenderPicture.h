@@ -2,6 +2,7 @@
 
 #include "imaging/ImageArgs.h"
 #include "imaging/JpegWriter.h"
+#include "imaging/PictureSource.h"
 #include "project/Errors.h"
 #include "project/Project.h"
 
@@ -36,8 +37,10 @@ struct TRenderedPicture
 // Throws EFileError naming the source when it cannot be opened,
 // EPictureError when the result would be too large, EConvertError for a
 // colour that is not one, and vips::VError for any other failure of the
-// image library (the source then usually cannot be decoded).
-TRenderedPicture RenderPicture(const QString &sourceFile, const TFileInfo &entry, const TPictureArgs &args);
+// image library (the source then usually cannot be decoded). bytes are the
+// source's content when the caller holds it already (ReadHeldJpeg).
+TRenderedPicture RenderPicture(const QString &sourceFile, const TFileInfo &entry, const TPictureArgs &args,
+                               const TFileBytes &bytes = TFileBytes());
 
 // The output image and the thumbnail of one source.
 struct TRenderedPair
@@ -52,7 +55,7 @@ struct TRenderedPair
 // opened and decoded once. A thumbnail that needs a finer decode than its
 // image, and a movie, are made apart. Throws as RenderPicture does.
 TRenderedPair RenderImageAndThumb(const QString &sourceFile, const TFileInfo &entry, const TPictureArgs &imageArgs,
-                                  const TPictureArgs &thumbArgs);
+                                  const TPictureArgs &thumbArgs, const TFileBytes &bytes = TFileBytes());
 
 // Refuses a size no JPEG can hold, before any pixel of it is computed.
 // Throws EPictureError.

@@ -42,7 +42,8 @@ void TResizeImageThread::Run() noexcept
     if (pair) {
         std::optional<TRenderedPair> pictures;
         try {
-            pictures = RenderImageAndThumb(fParams.SourceFile, fParams.FileInfo, args, *fParams.ThumbArgs);
+            pictures = RenderImageAndThumb(fParams.SourceFile, fParams.FileInfo, args, *fParams.ThumbArgs,
+                                           fParams.SourceBytes);
         } catch (...) {
             vips_error_clear();
         }
@@ -54,10 +55,13 @@ void TResizeImageThread::Run() noexcept
         // The pair cannot be made: each output alone tells why it cannot be.
     }
     fImage = Make(fParams.DestFile, args,
-                  [&] { return RenderPicture(fParams.SourceFile, fParams.FileInfo, args); });
+                  [&] { return RenderPicture(fParams.SourceFile, fParams.FileInfo, args, fParams.SourceBytes); });
     if (pair)
         fThumb = Make(fParams.ThumbDestFile, *fParams.ThumbArgs,
-                      [&] { return RenderPicture(fParams.SourceFile, fParams.FileInfo, *fParams.ThumbArgs); });
+                      [&] {
+                          return RenderPicture(fParams.SourceFile, fParams.FileInfo, *fParams.ThumbArgs,
+                                               fParams.SourceBytes);
+                      });
 }
 
 TOutputResult TResizeImageThread::Make(const QString &dest, const TPictureArgs &args,

@@ -23,6 +23,8 @@ struct TResizeImageParams
     // decode of the source (RenderImageAndThumb), and writes it here.
     QString ThumbDestFile;
     std::shared_ptr<const TPictureArgs> ThumbArgs;
+    // SourceFile's content when the caller has read it already.
+    TFileBytes SourceBytes;
 };
 
 // What one output of a job came to.

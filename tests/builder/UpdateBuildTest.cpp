@@ -253,6 +253,24 @@ TEST_F(UpdateBuildTest, TouchedSourceWithSameContentMakesNothing)
     EXPECT_EQ(r.Summary.ThumbsBuilt, 0);
 }
 
+TEST(BuildRecordHash, ContentInMemoryHashesAsItsFile)
+{
+    // A build hashes the bytes it decodes; an update hashes the file. Both
+    // must agree, also past the file reader's buffer of 1 MiB.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.bin"));
+    QByteArray content(3 * 1024 * 1024 + 17, Qt::Uninitialized);
+    for (qsizetype i = 0; i < content.size(); ++i)
+        content[i] = char((i * 2654435761u) >> 13);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    EXPECT_EQ(HashFile(path), HashBytes(content.constData(), std::size_t(content.size())));
+    content[1024 * 1024] = char(content[1024 * 1024] ^ 1);
+    EXPECT_NE(HashFile(path), HashBytes(content.constData(), std::size_t(content.size())));
+}
+
 TEST_F(UpdateBuildTest, ChangedContentWithSameSizeAndTimeIsCaughtByTheHash)
 {
     // The source was written in the same moment as the build that recorded
