@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 
@@ -184,14 +185,20 @@ int main(int argc, char *argv[])
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     });
+    // The window's own event loop, as the application runs it: a loop
+    // that polled instead would take a processor from the build.
     bool done = false;
-    QObject::connect(&window.Builder(), &TBuildRunner::finished, &window, [&done] { done = true; });
+    QEventLoop loop;
+    QObject::connect(&window.Builder(), &TBuildRunner::finished, &window, [&done, &loop] {
+        done = true;
+        loop.quit();
+    });
     timer.restart();
     probe.Start = TClock::now();
     window.findChild<QAction *>(QStringLiteral("Gallery1"))->trigger();
     const qint64 startMs = timer.elapsed();
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (!done)
+        loop.exec();
     const qint64 buildMs = timer.elapsed();
     building = false;
     input.join();
