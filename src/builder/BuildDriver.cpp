@@ -85,6 +85,16 @@ void TGalleryBuilder::ThumbsChanged()
     fThumbsBuilt = false;
 }
 
+void TGalleryBuilder::CountUnchangedPages(const std::function<void()> &stage)
+{
+    const int made = fSummary.PagesWritten;
+    const std::int64_t leftAlone = PagesLeftAlone();
+    stage();
+    const int same = int(std::min<std::int64_t>(fSummary.PagesWritten - made, PagesLeftAlone() - leftAlone));
+    fSummary.PagesWritten -= same;
+    fSummary.PagesUnchanged += same;
+}
+
 void TGalleryBuilder::ShowProgress(TProgressKind kind, int current, int total, bool done)
 {
     if (done && (kind == TProgressKind::ImagePages || kind == TProgressKind::ThumbPages))
@@ -636,17 +646,19 @@ void TGalleryBuilder::BuildThumbPages()
     MeasureMovies();
     ReadDatesTaken(fProject, fOutputs);
     fOutputs.WritePicture = PictureWriter();
-    try {
-        ::BuildThumbPages(
-            fProject, fOutputs,
-            [this](int current, int total, bool done) {
-                ShowProgress(TProgressKind::ThumbPages, current, total, done);
-            },
-            [this] { return fBuildCancelled; });
-    } catch (const EPagesNotWritten &e) {
-        // The other pages are written; the build names these at its end.
-        fSummary.FailedPages += e.Failures();
-    }
+    CountUnchangedPages([this] {
+        try {
+            ::BuildThumbPages(
+                fProject, fOutputs,
+                [this](int current, int total, bool done) {
+                    ShowProgress(TProgressKind::ThumbPages, current, total, done);
+                },
+                [this] { return fBuildCancelled; });
+        } catch (const EPagesNotWritten &e) {
+            // The other pages are written; the build names these at its end.
+            fSummary.FailedPages += e.Failures();
+        }
+    });
 }
 
 void TGalleryBuilder::BuildImagePages()
@@ -664,15 +676,17 @@ void TGalleryBuilder::BuildImagePages()
     MeasureMovies();
     ReadDatesTaken(fProject, fOutputs);
     fOutputs.WritePicture = PictureWriter();
-    try {
-        ::BuildImagePages(fProject, fOutputs, [this](int current, int total, bool done) {
-            ShowProgress(TProgressKind::ImagePages, current, total, done);
-        });
-        if (fProject.imSlideShow)
-            ++fSummary.PagesWritten; // the slideshow page reports no progress
-    } catch (const EPagesNotWritten &e) {
-        fSummary.FailedPages += e.Failures();
-    }
+    CountUnchangedPages([this] {
+        try {
+            ::BuildImagePages(fProject, fOutputs, [this](int current, int total, bool done) {
+                ShowProgress(TProgressKind::ImagePages, current, total, done);
+            });
+            if (fProject.imSlideShow)
+                ++fSummary.PagesWritten; // the slideshow page reports no progress
+        } catch (const EPagesNotWritten &e) {
+            fSummary.FailedPages += e.Failures();
+        }
+    });
 }
 
 // ------------------------------------------------------------------ results

@@ -12,6 +12,7 @@
 class TProjectDocument;
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -76,6 +77,9 @@ struct TBuildSummary
     int ThumbsBuilt = 0;
     int ThumbsKept = 0;
     int PagesWritten = 0;
+    // Pages made that held the same bytes as the files already there, which
+    // were left alone (not counted as written).
+    int PagesUnchanged = 0;
     // Files of the target folder that no entry makes any more, relative to
     // it, and how many of them were removed.
     QStringList Orphans;
@@ -294,6 +298,10 @@ private:
     QString fSettingsId[2];                // of the image and the thumbnail settings
     QHash<QString, TSourceStamp> fSources; // by source path
     bool fPagesWritten = false;
+
+    // Runs a page stage and moves the pages it left alone from the written
+    // to the unchanged count.
+    void CountUnchangedPages(const std::function<void()> &stage);
 };
 
 // Measures outputs as the stages leave them: names every entry and reads the

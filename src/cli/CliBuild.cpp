@@ -101,10 +101,14 @@ void PrintSummary(const TConsole &console, const TBuildSummary &s, const TProjec
     if (s.ThumbsBuilt + s.ThumbsKept > 0)
         parts << QStringLiteral("%1 thumbnails built, %2 kept").arg(s.ThumbsBuilt).arg(s.ThumbsKept);
     parts << QStringLiteral("%1 failed").arg(s.FailedEntries + s.FailedCopies.size());
-    if (gallery && s.FailedPages.isEmpty())
-        parts << QStringLiteral("%1 pages written").arg(s.PagesWritten);
-    else if (gallery)
-        parts << QStringLiteral("%1 pages written, %2 not").arg(s.PagesWritten).arg(s.FailedPages.size());
+    if (gallery) {
+        QString pages = QStringLiteral("%1 pages written").arg(s.PagesWritten);
+        if (s.PagesUnchanged > 0)
+            pages += QStringLiteral(", %1 unchanged").arg(s.PagesUnchanged);
+        if (!s.FailedPages.isEmpty())
+            pages += QStringLiteral(", %1 not").arg(s.FailedPages.size());
+        parts << pages;
+    }
     console.PrintLine(parts.join(QStringLiteral(", ")) + QStringLiteral(" in ") + Seconds(s.Milliseconds) + u'.');
     if (!s.Orphans.isEmpty()) {
         console.PrintLine(s.OrphansRemoved > 0

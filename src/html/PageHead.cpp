@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
+
 namespace {
 
 const char *const kRightClickScript[] = {
@@ -338,19 +340,37 @@ bool SameFileContent(const QString &path, const QByteArray &data)
     return file.readAll() == data;
 }
 
-void WriteLines(const QString &path, const QStringList &lines, THTMLFilesEncoding encoding, const QString &ansiCharset)
+bool WriteLines(const QString &path, const QStringList &lines, THTMLFilesEncoding encoding, const QString &ansiCharset)
 {
     // A page that would come out the same is left alone: no write, no new
     // modification time for a mirror or web server to copy again.
     const QByteArray data = EncodePage(lines, encoding, ansiCharset);
     if (SameFileContent(path, data))
-        return;
+        return false;
     WriteFileAtomically(path, data, TReadOnlyPolicy::Refuse);
+    return true;
 }
 
-void WritePage(const TProject &project, const QString &path, const QStringList &lines)
+namespace {
+std::atomic<std::int64_t> LeftAlone{0};
+} // namespace
+
+void CountPageLeftAlone()
 {
-    WriteLines(path, lines, project.HTMLFilesEncoding, project.GetEncoding());
+    ++LeftAlone;
+}
+
+std::int64_t PagesLeftAlone()
+{
+    return LeftAlone.load();
+}
+
+bool WritePage(const TProject &project, const QString &path, const QStringList &lines)
+{
+    const bool written = WriteLines(path, lines, project.HTMLFilesEncoding, project.GetEncoding());
+    if (!written)
+        CountPageLeftAlone();
+    return written;
 }
 
 EPagesNotWritten::EPagesNotWritten(const QStringList &failures, int written)

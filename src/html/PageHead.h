@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 
 // How a page stage reports its progress: before each page, current (counted
@@ -125,12 +126,18 @@ QByteArray EncodePage(const QStringList &lines, THTMLFilesEncoding encoding,
 bool SameFileContent(const QString &path, const QByteArray &data);
 // Writes the lines to path whole or not at all; a read-only page is kept and
 // the write fails. A file that already holds exactly these bytes is left
-// alone.
-void WriteLines(const QString &path, const QStringList &lines, THTMLFilesEncoding encoding,
+// alone: returns false then, true when the file was written.
+bool WriteLines(const QString &path, const QStringList &lines, THTMLFilesEncoding encoding,
                 const QString &ansiCharset = QStringLiteral("windows-1252"));
 // WriteLines in the project's HTMLFilesEncoding, ANSI in the charset its
-// Encoding names.
-void WritePage(const TProject &project, const QString &path, const QStringList &lines);
+// Encoding names. A page left alone is counted (PagesLeftAlone).
+bool WritePage(const TProject &project, const QString &path, const QStringList &lines);
+// Counts a page that WriteLines left alone, for a page not written through
+// WritePage.
+void CountPageLeftAlone();
+// How many pages this process has left alone because their files held the
+// same bytes already (any thread): a build reports the difference.
+std::int64_t PagesLeftAlone();
 
 // TargetDir joined with a file name (TargetDir may lack its final separator).
 QString TargetFilePath(const TProject &project, const QString &fileName);

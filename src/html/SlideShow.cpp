@@ -307,5 +307,7 @@ void CreateSlideShow(const TProject &project, const TGalleryOutputs &outputs)
 
     // Always in the charset the Encoding setting names, whatever the other
     // pages use.
-    WriteLines(TargetFilePath(project, project.IndexFile + project.HTMLExt), lines, hfeANSI, project.GetEncoding());
+    if (!WriteLines(TargetFilePath(project, project.IndexFile + project.HTMLExt), lines, hfeANSI,
+                    project.GetEncoding()))
+        CountPageLeftAlone();
 }

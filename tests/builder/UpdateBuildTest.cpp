@@ -242,6 +242,9 @@ TEST_F(UpdateBuildTest, NothingChangedMakesNothingAndWritesNoPage)
         EXPECT_EQ(QFileInfo(Target() + u'/' + page).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch())
             << page.toStdString() << " was written again";
     EXPECT_EQ(ReadTree(Target()), before);
+    // The summary says so: every page made came out the same.
+    EXPECT_EQ(r.Summary.PagesWritten, 0);
+    EXPECT_EQ(r.Summary.PagesUnchanged, pages.size() - 1); // all but the style sheet
 }
 
 TEST_F(UpdateBuildTest, TouchedSourceWithSameContentMakesNothing)

@@ -104,6 +104,9 @@ TEST_F(UpdateAndShard, UpdateOptionsAndTheirMistakes)
     ASSERT_EQ(again.Status, 0) << again.Err.toStdString();
     EXPECT_TRUE(again.Out.contains(QLatin1String("0 images built, 7 kept, 0 thumbnails built, 7 kept")))
         << again.Out.toStdString();
+    // Pages that came out the same were left alone, and are not called written.
+    EXPECT_TRUE(again.Out.contains(QLatin1String("0 failed, 0 pages written, 9 unchanged in ")))
+        << again.Out.toStdString();
 
     // A file leaves the list: its files are named, and removed with --prune.
     QFile::remove(Path(QStringLiteral("pics/p7.jpg")));
