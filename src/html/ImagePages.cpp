@@ -241,11 +241,16 @@ void BuildImagePages(const TProject &project, const TGalleryOutputs &outputs, co
     // The name lists follow the file list; never read past either.
     const int count = int(std::min<qsizetype>(project.FilesList.size(), pageNames.size()));
     TPageFailures pages;
-    for (int i = 0; i < count; ++i) {
-        if (progress)
-            progress(i + 1, count, false);
-        pages.Write(project, TargetFilePath(project, pageNames.at(i)), ImagePageLines(project, outputs, pageNames, i));
-    }
+    pages.WriteAll(
+        project, count,
+        [&](int i) {
+            return TPageFailures::TPage{TargetFilePath(project, pageNames.at(i)),
+                                        ImagePageLines(project, outputs, pageNames, i)};
+        },
+        [&](int i) {
+            if (progress)
+                progress(i + 1, count, false);
+        });
     if (progress)
         progress(pages.Written(), count, true);
     pages.Finish();

@@ -13,7 +13,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -387,6 +393,80 @@ void TPageFailures::Write(const TProject &project, const QString &path, const QS
     } catch (const EFileError &e) {
         fFailures << e.Message();
     }
+}
+
+void TPageFailures::WriteAll(const TProject &project, int count, const std::function<TPage(int)> &page,
+                             const std::function<void(int)> &progress)
+{
+    // Below this many pages the threads cost more than they save.
+    constexpr int PagesPerThread = 16, MaxThreads = 4;
+    const int threads = std::clamp(count / PagesPerThread, 1, MaxThreads);
+    if (threads == 1) {
+        for (int i = 0; i < count; ++i) {
+            const TPage made = page(i);
+            Write(project, made.Path, made.Lines);
+            if (progress)
+                progress(i);
+        }
+        return;
+    }
+    struct TSlot
+    {
+        bool Done = false;
+        bool Written = false;
+        QString Failure;
+        std::exception_ptr Error;
+    };
+    std::vector<TSlot> slots(static_cast<std::size_t>(count));
+    std::mutex mutex;
+    std::condition_variable doneOne;
+    std::atomic<int> next{0};
+    std::atomic<bool> stop{false};
+    auto work = [&] {
+        for (int i = next++; i < count; i = next++) {
+            TSlot result;
+            if (!stop) {
+                try {
+                    const TPage made = page(i);
+                    WritePage(project, made.Path, made.Lines);
+                    result.Written = true;
+                } catch (const EFileError &e) {
+                    result.Failure = e.Message();
+                } catch (...) {
+                    result.Error = std::current_exception();
+                    stop = true;
+                }
+            }
+            const std::lock_guard lock(mutex);
+            slots[static_cast<std::size_t>(i)] = std::move(result);
+            slots[static_cast<std::size_t>(i)].Done = true;
+            doneOne.notify_all();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back(work);
+    std::exception_ptr error;
+    for (int i = 0; i < count; ++i) {
+        TSlot slot;
+        {
+            std::unique_lock lock(mutex);
+            doneOne.wait(lock, [&] { return slots[static_cast<std::size_t>(i)].Done; });
+            slot = std::move(slots[static_cast<std::size_t>(i)]);
+        }
+        if (slot.Error && !error)
+            error = slot.Error;
+        if (slot.Written)
+            ++fWritten;
+        else if (!slot.Failure.isEmpty())
+            fFailures << slot.Failure;
+        if (progress && !error)
+            progress(i);
+    }
+    for (std::thread &t : pool)
+        t.join();
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void TPageFailures::Finish() const

@@ -45,6 +45,20 @@ class TPageFailures
 public:
     // Writes the page through WritePage, noting a failure.
     void Write(const TProject &project, const QString &path, const QStringList &lines);
+    // A page to write: where, and its lines.
+    struct TPage
+    {
+        QString Path;
+        QStringList Lines;
+    };
+    // Makes and writes pages 0 to count - 1, several at a time: each page
+    // is flushed to the disk before it replaces the old one, and a few
+    // threads keep more than one flush under way. page(i) must only read
+    // what it is given. progress counts the pages in order on the calling
+    // thread, after each is written; failures are noted in page order. Any
+    // other exception of page(i) is rethrown once every thread has ended.
+    void WriteAll(const TProject &project, int count, const std::function<TPage(int)> &page,
+                  const std::function<void(int)> &progress);
     int Written() const { return fWritten; }
     void Finish() const;
 

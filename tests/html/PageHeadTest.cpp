@@ -3,10 +3,15 @@
 #include "project/Errors.h"
 #include "project/Project.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -127,6 +132,66 @@ TEST(WriteLines, MissingFolderRaisesFileError)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("no/such/folder/main.css"));
     EXPECT_THROW(WriteLines(path, {U("x")}, hfeANSI), EFileError);
+}
+
+TEST(WritePages, ManyAtOnceKeepTheOrderOfProgressAndFailures)
+{
+    // Enough pages to be written on several threads. Pages 5 and 30 go to a
+    // folder that does not exist; the others are written whole, and a page
+    // already on disk with the same bytes is left as it was.
+    QTemporaryDir dir;
+    const TProject project = PlainProject();
+    const int count = 40;
+    auto path = [&](int i) {
+        return dir.filePath((i == 5 || i == 30 ? QStringLiteral("missing/p%1.html") : QStringLiteral("p%1.html")).arg(i));
+    };
+    auto lines = [](int i) { return QStringList{QStringLiteral("<p>page %1</p>").arg(i)}; };
+    ASSERT_TRUE(WriteFile(path(7), "<p>page 7</p>\r\n"));
+    {
+        QFile old(path(7));
+        ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(old.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC),
+                                    QFileDevice::FileModificationTime));
+    }
+    const std::int64_t leftAlone = PagesLeftAlone();
+
+    TPageFailures pages;
+    std::vector<int> progress;
+    pages.WriteAll(
+        project, count, [&](int i) { return TPageFailures::TPage{path(i), lines(i)}; },
+        [&](int i) { progress.push_back(i); });
+    std::vector<int> inOrder(count);
+    for (int i = 0; i < count; ++i)
+        inOrder[size_t(i)] = i;
+    EXPECT_EQ(progress, inOrder);
+    EXPECT_EQ(pages.Written(), count - 2);
+    EXPECT_EQ(PagesLeftAlone() - leftAlone, 1);
+    for (int i = 0; i < count; ++i) {
+        if (i != 5 && i != 30) {
+            EXPECT_EQ(ReadFile(path(i)), QStringLiteral("<p>page %1</p>\r\n").arg(i).toUtf8()) << i;
+        }
+    }
+    EXPECT_EQ(QFileInfo(path(7)).lastModified().date().year(), 2020);
+    try {
+        pages.Finish();
+        ADD_FAILURE() << "the failures were not reported";
+    } catch (const EPagesNotWritten &e) {
+        ASSERT_EQ(e.Failures().size(), 2);
+        EXPECT_TRUE(e.Failures()[0].contains(QStringLiteral("p5.html"))) << e.Failures()[0].toStdString();
+        EXPECT_TRUE(e.Failures()[1].contains(QStringLiteral("p30.html"))) << e.Failures()[1].toStdString();
+    }
+
+    // Any other failure of a page ends the stage once every thread is done.
+    TPageFailures failing;
+    EXPECT_THROW(failing.WriteAll(
+                     project, count,
+                     [&](int i) {
+                         if (i == 17)
+                             throw std::runtime_error("no lines");
+                         return TPageFailures::TPage{path(i), lines(i)};
+                     },
+                     nullptr),
+                 std::runtime_error);
 }
 
 TEST(StyleSheet, BackgroundIsNamedUnderItsWebSafeName)
