@@ -57,7 +57,11 @@ int TGalleryBuilder::WorkerCount() const
 {
     if (fRequest.Jobs > 0)
         return fRequest.Jobs;
-    return int(std::max(1u, std::thread::hardware_concurrency()));
+    // One more worker than there are cores: a job also waits, on the disk
+    // (its source read, its outputs flushed) and on the image library's
+    // hand-overs between threads, and with one per core a core would stand
+    // idle in those moments.
+    return int(std::max(1u, std::thread::hardware_concurrency())) + 1;
 }
 
 std::int64_t TGalleryBuilder::MemoryBudget() const

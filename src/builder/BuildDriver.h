@@ -29,7 +29,7 @@ struct TBuildRequest
     QString TargetDir;
     // Replaces the project's Existing Files choice for this build only.
     std::optional<TExistingFiles> ExistingFiles;
-    // Image jobs at a time; 0 means one per core.
+    // Image jobs at a time; 0 means one more than there are cores.
     int Jobs = 0;
     // Bytes of decoded pixels the image jobs may hold at once; 0 takes the
     // project's MemoryLimit (which, at 0, leaves DefaultMemoryBudget).

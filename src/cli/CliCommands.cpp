@@ -81,7 +81,7 @@ const std::vector<TCliCommand> &Commands()
            "for builds spread over several processes or machines."},
           {"--pages", nullptr, TArgKind::Text, nullptr,
            "Write the pages and style sheet from the shards' partial records, without touching an image."},
-          {"--jobs", "N", TArgKind::Number, nullptr, "The number of image workers, 1 to 256 (default: one per core)."},
+          {"--jobs", "N", TArgKind::Number, nullptr, "The number of image workers, 1 to 256 (default: one more than the cores)."},
           {"--memory", "MB", TArgKind::Number, nullptr,
            "How many megabytes of decoded pictures the workers may hold at once, 16 to 1048576 (default: the "
            "project's MemoryLimit, at 0 half the machine's memory); workers wait for it."},

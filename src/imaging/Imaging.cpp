@@ -32,7 +32,7 @@ void InitImaging()
         // Every job reads its files once; a cache of finished operations
         // would only hold memory and could hand back a file that changed.
         vips_cache_set_max(0);
-        // Builds run one job per core on a pool of their own, so each job's
+        // Builds run about one job per core on a pool of their own, so each job's
         // pipeline runs on one thread; set here once, as the library keeps
         // it for the whole process.
         vips_concurrency_set(1);
