@@ -120,12 +120,14 @@ std::int64_t OpenSource(TStageJob &job)
 {
     TResizeImageParams &params = job.Params;
     job.Stamp = StatSource(params.FileInfo.FileName);
-    int width = 0, height = 0;
     params.SourceBytes = ReadHeldJpeg(params.SourceFile);
-    if (params.SourceBytes && JpegFrameSize(params.SourceBytes, width, height))
-        return PictureMemory(width, height) + std::int64_t(params.SourceBytes.Size());
-    if (!ReadImageSize(params.SourceFile, width, height))
-        return PictureMemory(6000, 4000) + std::int64_t(params.SourceBytes.Size());
+    int width = 0, height = 0;
+    const bool sized = (params.SourceBytes && JpegFrameSize(params.SourceBytes, width, height)) ||
+                       ReadImageSize(params.SourceFile, width, height);
+    if (!sized) {
+        width = 6000;
+        height = 4000;
+    }
     return PictureMemory(width, height) + std::int64_t(params.SourceBytes.Size());
 }
 

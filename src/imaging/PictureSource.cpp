@@ -116,33 +116,22 @@ TPictureSource::TPictureSource(const QString &fileName, bool autoOrient, TFileBy
     : fFileName(fileName)
     , fBytes(std::move(bytes))
 {
-    if (fBytes) {
-        fIsJpeg = true;
-    } else {
+    // Only a regular file is read: a FIFO or a device would hold the open
+    // or the read for good. A caller that holds the bytes has checked that.
+    QFile file(fileName);
+    if (!fBytes) {
         if (!QFileInfo::exists(fileName))
             Fail(fileName, QStringLiteral("the file does not exist"));
-        // Only a regular file is read: a FIFO or a device would hold the
-        // open or the read for good.
-        QFile file(fileName);
         QString why;
         if (!OpenRegularFile(file, &why))
             Fail(fileName, why);
-        if (IsRawFileName(fileName)) {
-            OpenRaw(autoOrient);
-        } else {
-            // JPEG, by far the most common, goes straight to its loader,
-            // from memory when it is not too large: one read of the file
-            // serves the header, the markers and the pixels. The library
-            // tells every other format by content.
-            fIsJpeg = file.peek(3) == QByteArray("\xFF\xD8\xFF", 3);
-            if (fIsJpeg && file.size() <= MaxHeldJpegBytes) {
-                fBytes = TFileBytes::ReadAll(file, file.size(), &why);
-                if (!fBytes)
-                    Fail(fileName, why);
-            }
-        }
     }
-    if (!fRaw) {
+    if (!fBytes && IsRawFileName(fileName)) {
+        OpenRaw(autoOrient);
+    } else {
+        // JPEG, by far the most common, goes straight to its loader; the
+        // library tells every other format by content.
+        fIsJpeg = fBytes || file.peek(3) == QByteArray("\xFF\xD8\xFF", 3);
         const QByteArray path = QFile::encodeName(fileName);
         try {
             fHeader = fIsJpeg ? LoadJpeg(LoadOptions()) : vips::VImage::new_from_file(path.constData(), LoadOptions());
@@ -163,9 +152,7 @@ TPictureSource::TPictureSource(const QString &fileName, bool autoOrient, TFileBy
             buffer.open(QIODevice::ReadOnly);
             fMetadata.Markers = ReadCopiedMarkers(buffer);
         } else if (fIsJpeg) {
-            QFile file(fileName);
-            if (OpenRegularFile(file))
-                fMetadata.Markers = ReadCopiedMarkers(file);
+            fMetadata.Markers = ReadCopiedMarkers(file);
         }
         BoundMetadata(fMetadata);
     }
@@ -320,6 +307,9 @@ namespace {
 constexpr qint64 PooledFromBytes = qint64(256) << 10;
 constexpr std::size_t PoolHeader = 64;
 constexpr std::size_t PooledBuffers = 4;
+// A buffer for a rare large file goes back to the system at once, so that
+// the pool never holds more than a few photos' worth.
+constexpr std::size_t MaxPooledBytes = std::size_t(16) << 20;
 
 class TBufferPool
 {
@@ -329,8 +319,12 @@ public:
     {
         {
             const std::lock_guard lock(fMutex);
-            auto fits = std::find_if(fFree.begin(), fFree.end(),
-                                     [size](char *base) { return Capacity(base) >= size; });
+            // The smallest free buffer that holds the file.
+            auto fits = fFree.end();
+            for (auto it = fFree.begin(); it != fFree.end(); ++it) {
+                if (Capacity(*it) >= size && (fits == fFree.end() || Capacity(*it) < Capacity(*fits)))
+                    fits = it;
+            }
             if (fits != fFree.end()) {
                 char *base = *fits;
                 fFree.erase(fits);
@@ -353,7 +347,7 @@ public:
         char *base = data - PoolHeader;
         {
             const std::lock_guard lock(fMutex);
-            if (fFree.size() < PooledBuffers) {
+            if (fFree.size() < PooledBuffers && Capacity(base) <= MaxPooledBytes) {
                 fFree.push_back(base);
                 return;
             }

@@ -79,8 +79,9 @@ public:
     // Throws EFileError naming the file when it cannot be read as a picture
     // or claims more than MaxPicturePixels pixels. autoOrient only matters
     // for RAW files, which the decoder turns upright itself. bytes are the
-    // file's content when the caller has read it already (ReadHeldJpeg);
-    // otherwise a JPEG of at most MaxHeldJpegBytes is read here, whole.
+    // file's content when the caller has read it already (ReadHeldJpeg):
+    // the file is then not opened again. Otherwise the file is read as far
+    // as the header here, and the pixels when they are loaded.
     TPictureSource(const QString &fileName, bool autoOrient, TFileBytes bytes = TFileBytes());
     ~TPictureSource();
     TPictureSource(const TPictureSource &) = delete;
