@@ -2,8 +2,11 @@
 # Times a whole `lumafold build` (output images 800 x 600, thumbnails
 # 140 x 140, style sheet and pages) of a corpus of 4000 x 3000 camera-like
 # JPEGs against vipsthumbnail making the same two sizes of every picture,
-# both with two workers. Prints both times, the ratio and the peak memory;
-# the best of ROUNDS rounds counts, since the machine may be shared.
+# each as it is run: lumafold with its own number of workers (one more
+# than the cores; JOBS=N sets another), vipsthumbnail as two processes
+# (on two cores a third gains it nothing). Prints both times, the ratio and
+# the peak memory; the best of ROUNDS rounds counts, since the machine may
+# be shared.
 # Usage: bench/build.sh [COUNT]      (default 100; ROUNDS=3 by default)
 set -euo pipefail
 
@@ -20,7 +23,7 @@ run_ours() { # FILES...
   rm -rf "$work/gallery" "$project"
   "$lumafold" new "$project" --target "$work/gallery" "$@" >/dev/null
   "$lumafold" set "$project" ResizeImages=-1 ShowWhenReady=0 >/dev/null
-  measure "$lumafold" build "$project" --jobs 2 --yes --quiet
+  measure "$lumafold" build "$project" ${JOBS:+--jobs "$JOBS"} --yes --quiet
 }
 
 # Both sizes of every picture, two processes with one thread each, as a
@@ -44,7 +47,7 @@ read -r ow _ om <<<"$(printf '%s' "$ours" | best)"
 read -r vw _ vm <<<"$(printf '%s' "$vips" | best)"
 read -r _ _ fm <<<"$(run_ours "${files[@]:0:10}")"
 
-echo "${#files[@]} pictures of 4000 x 3000, 2 workers, best of $rounds rounds"
+echo "${#files[@]} pictures of 4000 x 3000 on $(nproc) cores, lumafold with ${JOBS:-its default} workers, best of $rounds rounds"
 awk -v ow="$ow" -v om="$om" -v vw="$vw" -v vm="$vm" -v fm="$fm" -v n="${#files[@]}" 'BEGIN {
   printf "lumafold build  %6.2f s  peak %6.1f MB (%.1f MB for 10 files)\n", ow, om / 1024, fm / 1024
   printf "vipsthumbnail   %6.2f s  peak %6.1f MB per process\n", vw, vm / 1024

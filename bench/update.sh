@@ -4,7 +4,8 @@
 # colour change and after a thumbnail width change, each printed as a ratio
 # to the full build with what it made; then the overhead per file of a full
 # build of TINY distinct 8 x 8 pictures, and a no-op update of a gallery of
-# ENTRIES entries (time and peak memory). Two workers throughout.
+# ENTRIES entries (time and peak memory). Builds run with the default
+# number of workers (one more than the cores), or JOBS=N.
 # Usage: bench/update.sh [COUNT]   (default 100; TINY=4000, ENTRIES=100000;
 #                                   ENTRIES=0 leaves the last case out)
 set -euo pipefail
@@ -34,7 +35,7 @@ new_project() { # RESIZE FILES...
 timed_build() { # OPTIONS...
   local log
   log=$(mktemp)
-  /usr/bin/time -v -o "$log" "$lumafold" build "$project" --jobs 2 --yes "$@" >"$summary" 2>/dev/null
+  /usr/bin/time -v -o "$log" "$lumafold" build "$project" ${JOBS:+--jobs "$JOBS"} --yes "$@" >"$summary" 2>/dev/null
   awk -F': ' '
     /Elapsed \(wall clock\)/ { n = split($2, p, ":"); w = 0; for (i = 1; i <= n; i++) w = w * 60 + p[i] }
     /User time/ { c += $2 }
@@ -53,7 +54,7 @@ report() { # NAME WALL FULL_WALL
 
 new_project -1 "${files[@]}"
 read -r fw _ _ <<<"$(timed_build --existing overwrite)"
-echo "${#files[@]} pictures of 4000 x 3000, 2 workers"
+echo "${#files[@]} pictures of 4000 x 3000 on $(nproc) cores, ${JOBS:-the default} workers"
 report "full build" "$fw" "$fw"
 read -r w _ _ <<<"$(timed_build --existing update)"
 report "no-op update" "$w" "$fw"
