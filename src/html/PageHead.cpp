@@ -443,9 +443,20 @@ void TPageFailures::WriteAll(const TProject &project, int count, const std::func
             doneOne.notify_all();
         }
     };
-    std::vector<std::thread> pool;
+    // Whatever happens on this thread, the others end before the slots do.
+    struct TPool
+    {
+        std::atomic<bool> &Stop;
+        std::vector<std::thread> Threads;
+        ~TPool()
+        {
+            Stop = true;
+            for (std::thread &t : Threads)
+                t.join();
+        }
+    } pool{stop, {}};
     for (int t = 0; t < threads; ++t)
-        pool.emplace_back(work);
+        pool.Threads.emplace_back(work);
     std::exception_ptr error;
     for (int i = 0; i < count; ++i) {
         TSlot slot;
@@ -463,8 +474,6 @@ void TPageFailures::WriteAll(const TProject &project, int count, const std::func
         if (progress && !error)
             progress(i);
     }
-    for (std::thread &t : pool)
-        t.join();
     if (error)
         std::rethrow_exception(error);
 }
