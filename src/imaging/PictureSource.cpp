@@ -381,21 +381,15 @@ int GiveBack(void *data, VipsArea *)
 
 } // namespace
 
-TFileBytes TFileBytes::ReadAll(QFile &file, qint64 size, QString *why)
+TFileBytes TFileBytes::ReadAll(QFile &file, qint64 size)
 {
     TFileBytes bytes;
-    if (size <= 0) {
-        if (why)
-            *why = QStringLiteral("the file is empty");
+    if (size <= 0)
         return bytes;
-    }
     const bool pooled = size >= PooledFromBytes;
     char *data = pooled ? Buffers().Take(std::size_t(size)) : static_cast<char *>(g_try_malloc(gsize(size)));
-    if (!data) {
-        if (why)
-            *why = QStringLiteral("not enough memory");
+    if (!data)
         return bytes;
-    }
     qint64 got = 0;
     while (got < size) {
         const qint64 n = file.read(data + got, size - got);
@@ -408,9 +402,6 @@ TFileBytes TFileBytes::ReadAll(QFile &file, qint64 size, QString *why)
             Buffers().Give(data);
         else
             g_free(data);
-        if (why)
-            *why = file.error() != QFileDevice::NoError ? file.errorString()
-                                                        : QStringLiteral("the file changed while it was read");
         return bytes;
     }
     // The library calls the free function once the last loader and copy
@@ -428,7 +419,7 @@ TFileBytes ReadHeldJpeg(const QString &fileName)
     QFile file(fileName);
     if (!OpenRegularFile(file) || file.size() > MaxHeldJpegBytes || file.peek(3) != QByteArray("\xFF\xD8\xFF", 3))
         return TFileBytes();
-    return TFileBytes::ReadAll(file, file.size(), nullptr);
+    return TFileBytes::ReadAll(file, file.size());
 }
 
 bool JpegFrameSize(const TFileBytes &jpeg, int &width, int &height)

@@ -39,9 +39,9 @@ public:
     // For the image library's loaders from memory.
     VipsBlob *Blob() const { return fBlob; }
 
-    // Reads the rest of an open file, which holds size bytes. Empty, with
-    // why, when it cannot be read whole.
-    static TFileBytes ReadAll(QFile &file, qint64 size, QString *why);
+    // Reads the rest of an open file, which holds size bytes. Empty when it
+    // cannot be read whole (the file shrank, or memory ran out).
+    static TFileBytes ReadAll(QFile &file, qint64 size);
 
 private:
     VipsBlob *fBlob = nullptr;
