@@ -3,7 +3,8 @@
 # on the corpus of build.sh: a rebuild with nothing changed, after a page
 # colour change and after a thumbnail width change, each printed as a ratio
 # to the full build with what it made; then the overhead per file of a full
-# build of TINY distinct 8 x 8 pictures, and a no-op update of a gallery of
+# build of TINY distinct 8 x 8 pictures (with the default thumbnails, and
+# with thumbnails of 20 x 20 and no shadow), and a no-op update of a gallery of
 # ENTRIES entries (time and peak memory). Builds run with the default
 # number of workers (one more than the cores), or JOBS=N.
 # Usage: bench/update.sh [COUNT]   (default 100; TINY=4000, ENTRIES=100000;
@@ -81,6 +82,12 @@ read -r tw _ _ <<<"$(timed_build --existing overwrite)"
 awk -v w="$tw" -v n="$tiny" 'BEGIN { printf "%d tiny pictures, full build %.2f s: %.2f ms per file\n", n, w, w * 1000 / n }'
 read -r w _ _ <<<"$(timed_build --existing update)"
 report "tiny: no-op update" "$w" "$tw"
+# The thumbnails' own pixels (150 x 150 with a shadow, from 8 x 8) taken
+# out: thumbnails of 20 x 20 without a shadow.
+"$lumafold" set "$project" ThumbWidth=20 ThumbHeight=20 DropShadow=0 >/dev/null
+read -r w _ _ <<<"$(timed_build --existing overwrite)"
+awk -v w="$w" -v f="$tw" -v n="$tiny" 'BEGIN {
+  printf "tiny, thumbnails of 20 x 20 without a shadow: %.2f ms per file (%.2f x)\n", w * 1000 / n, w / f }'
 
 if [ "$entries" -gt 0 ]; then
   # The tiny pictures again and again, as entries of one list.
