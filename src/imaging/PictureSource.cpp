@@ -131,7 +131,7 @@ TPictureSource::TPictureSource(const QString &fileName, bool autoOrient, TFileBy
     } else {
         // JPEG, by far the most common, goes straight to its loader; the
         // library tells every other format by content.
-        fIsJpeg = fBytes || file.peek(3) == QByteArray("\xFF\xD8\xFF", 3);
+        fIsJpeg = fBytes || StartsLikeJpeg(file);
         const QByteArray path = QFile::encodeName(fileName);
         try {
             fHeader = fIsJpeg ? LoadJpeg(LoadOptions()) : vips::VImage::new_from_file(path.constData(), LoadOptions());
@@ -256,12 +256,9 @@ QString DecodeFailureCause(const QString &libraryText)
     return QStringLiteral("the picture cannot be decoded; the file may be damaged");
 }
 
-bool StartsLikeJpeg(const QString &fileName)
+bool StartsLikeJpeg(QIODevice &file)
 {
-    QFile file(fileName);
-    if (!OpenRegularFile(file))
-        return false;
-    return file.read(3) == QByteArray("\xFF\xD8\xFF", 3);
+    return file.peek(3) == QByteArray("\xFF\xD8\xFF", 3);
 }
 
 TFileBytes::~TFileBytes()
@@ -417,7 +414,7 @@ TFileBytes ReadHeldJpeg(const QString &fileName)
     if (IsRawFileName(fileName) || IsMovieFileName(fileName))
         return TFileBytes();
     QFile file(fileName);
-    if (!OpenRegularFile(file) || file.size() > MaxHeldJpegBytes || file.peek(3) != QByteArray("\xFF\xD8\xFF", 3))
+    if (!OpenRegularFile(file) || file.size() > MaxHeldJpegBytes || !StartsLikeJpeg(file))
         return TFileBytes();
     return TFileBytes::ReadAll(file, file.size());
 }

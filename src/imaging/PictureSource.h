@@ -17,9 +17,9 @@ class LibRaw;
 // another picture's complaint: only the kind of failure is taken from them.
 QString DecodeFailureCause(const QString &libraryText);
 
-// True when the file holds JPEG data (by content, whatever its name): the
-// decoder shrinks such a picture while it loads.
-bool StartsLikeJpeg(const QString &fileName);
+// True when the open file holds JPEG data (by content, whatever its name):
+// the decoder shrinks such a picture while it loads. Reads nothing away.
+bool StartsLikeJpeg(QIODevice &file);
 
 // A file's bytes held in memory and shared, without a copy, between the
 // steps that read them: the size, the content hash, the metadata and the
