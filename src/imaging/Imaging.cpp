@@ -4,6 +4,8 @@
 
 #include <vips/vips8>
 
+#include <vips/vector.h> // after the library's main header, which it needs
+
 #include <glib.h>
 
 #include <mutex>
@@ -36,6 +38,11 @@ void InitImaging()
         // pipeline runs on one thread; set here once, as the library keeps
         // it for the whole process.
         vips_concurrency_set(1);
+        // The library's run-time compiled vector code (liborc) frees its
+        // code without a lock: with several jobs at once a build crashed now
+        // and then while an operation was being freed. The plain code paths
+        // are a little slower and always safe.
+        vips_vector_set_enabled(FALSE);
         g_log_set_handler(
             "VIPS", GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO | G_LOG_LEVEL_DEBUG),
             DropLibraryMessage, nullptr);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vips/vector.h>
+
 using namespace ImagingTest;
 
 namespace {
@@ -696,3 +698,10 @@ TEST_F(ResizeImageThreadTest, FileNamedForAnotherFormatIsReadByContent)
 }
 
 } // namespace
+
+TEST(Imaging, RunTimeCompiledVectorCodeStaysOff)
+{
+    // liborc frees its compiled code without a lock, and builds free
+    // operations on several threads at once: it crashed a build now and then.
+    EXPECT_FALSE(vips_vector_isenabled());
+}
